@@ -1,0 +1,25 @@
+#pragma once
+
+#include "circle.h"
+#include "gl_recorder.h"
+#include "random_source.h"
+
+#include <gtest/gtest.h>
+
+// Each test starts from the state the program starts in: a fresh random
+// source, an empty circle array and nothing recorded.
+class FreshField : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        randomState = 1;
+        clearRecording();
+    }
+    void TearDown() override
+    {
+        for (Circle*& circle : circles) {
+            delete circle;
+            circle = nullptr;
+        }
+    }
+};

@@ -1,0 +1,149 @@
+#include "fresh_field.h"
+#include "scene.h"
+
+#include <GL/glut.h>
+
+int quillmereMain(int argc, char** argv); // the program's main, renamed for the test
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kRenderState = {
+    call("glEnable", GL_BLEND),
+    call("glBlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+    call("glClearColor", 1.0f, 1.0f, 1.0f, 1.0f),
+    call("glShadeModel", GL_FLAT),
+    call("glEnable", GL_LINE_SMOOTH),
+    call("glHint", GL_LINE_SMOOTH_HINT, GL_DONT_CARE),
+    call("glLineWidth", 0.5f),
+};
+
+using Shell = FreshField;
+
+TEST_F(Shell, MainStartsUpInOrderAndReturnsZeroIfTheLoopEnds)
+{
+    char name[] = "quillmere";
+    char option[] = "-display";
+    char display[] = ":7";
+    char* argv[] = {name, option, display, nullptr};
+
+    EXPECT_EQ(quillmereMain(3, argv), 0);
+
+    Lines expected = {
+        call("glutInit", 3, static_cast<const void*>(argv)),
+        call("glutInitDisplayMode", GLUT_DOUBLE | GLUT_RGB),
+        call("glutInitWindowSize", 1024, 768),
+        call("glutInitWindowPosition", 0, 0),
+        call("glutCreateWindow", "Quillmere"),
+        call("glutFullScreen"),
+    };
+    expected.insert(expected.end(), kRenderState.begin(), kRenderState.end());
+    const Lines callbacks = {
+        call("glutDisplayFunc"), call("glutReshapeFunc"), call("glutMouseFunc"),
+        call("glutKeyboardFunc"), call("glutTimerFunc", 0u, 1), call("glutMainLoop"),
+    };
+    expected.insert(expected.end(), callbacks.begin(), callbacks.end());
+    EXPECT_EQ(recordedCalls, expected);
+
+    EXPECT_EQ(registered.display, &onDisplay);
+    EXPECT_EQ(registered.reshape, &onReshape);
+    EXPECT_EQ(registered.mouse, &onMouse);
+    EXPECT_EQ(registered.keyboard, &onKeyboard);
+    EXPECT_EQ(registered.timer, &onTimer);
+    EXPECT_NE(circles[kCircleCount - 1], nullptr) << "the field is filled before the loop";
+}
+
+TEST_F(Shell, InitSceneSetsTheRenderStateThenFillsTheField)
+{
+    initScene();
+    EXPECT_EQ(recordedCalls, kRenderState);
+    EXPECT_EQ(circles[0]->x, 458.34375f);
+    EXPECT_NE(circles[kCircleCount - 1], nullptr);
+}
+
+TEST_F(Shell, ReshapeStretchesTheWholeFieldOverTheWindow)
+{
+    for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1, 1}}) {
+        clearRecording();
+        onReshape(width, height);
+        EXPECT_EQ(recordedCalls, (Lines{
+                                     call("glViewport", 0, 0, width, height),
+                                     call("glMatrixMode", GL_PROJECTION),
+                                     call("glLoadIdentity"),
+                                     call("gluOrtho2D", -512.0, 512.0, -384.0, 384.0),
+                                     call("glMatrixMode", GL_MODELVIEW),
+                                     call("glLoadIdentity"),
+                                     call("glClear", GL_COLOR_BUFFER_BIT),
+                                 }));
+    }
+}
+
+Lines pointCalls(float x, float y)
+{
+    return {call("glColor3f", 0.0f, 0.0f, 0.0f), call("glBegin", GL_POINTS), call("glVertex2f", x, y),
+            call("glEnd")};
+}
+
+Lines chordPassOverCurrentPositions()
+{
+    clearRecording();
+    for (int i = 0; i < kCircleCount; ++i)
+        for (int j = 0; j < kCircleCount; ++j)
+            if (i != j)
+                Circle::drawChord(*circles[i], *circles[j]);
+    Lines pass = recordedCalls;
+    clearRecording();
+    return pass;
+}
+
+// A shown frame holds the chords of the positions before the step and the
+// centre points after it.
+TEST_F(Shell, TickDrawsChordsThenDisplayStepsPlotsAndSwaps)
+{
+    populateCircles();
+    const Lines chords = chordPassOverCurrentPositions();
+    ASSERT_GT(chords.size(), 0u);
+
+    onTimer(1);
+    Lines expectedTick = {call("glClear", GL_COLOR_BUFFER_BIT), call("glutPostRedisplay")};
+    expectedTick.insert(expectedTick.end(), chords.begin(), chords.end());
+    expectedTick.push_back(call("glutTimerFunc", kFrameIntervalMs, 1));
+    EXPECT_EQ(recordedCalls, expectedTick);
+    EXPECT_EQ(kFrameIntervalMs, 30u);
+    EXPECT_EQ(registered.timer, &onTimer);
+
+    Lines expectedDisplay;
+    for (const Circle* circle : circles) {
+        const Lines point = pointCalls(circle->x + circle->vx, circle->y + circle->vy);
+        expectedDisplay.insert(expectedDisplay.end(), point.begin(), point.end());
+    }
+    expectedDisplay.push_back(call("glutSwapBuffers"));
+    clearRecording();
+    onDisplay();
+    EXPECT_EQ(recordedCalls, expectedDisplay);
+    EXPECT_EQ(circles[0]->x, 458.34375f - 0.162139892578125f);
+}
+
+TEST_F(Shell, QuitKeysEndTheProcessWithStatusZero)
+{
+    for (const int key : {0x71, 0x51, 27})
+        EXPECT_EXIT(onKeyboard(static_cast<unsigned char>(key), 10, 20), testing::ExitedWithCode(0), "") << key;
+}
+
+TEST_F(Shell, OtherKeysAndTheMouseChangeNothing)
+{
+    populateCircles();
+    const float x0 = circles[0]->x;
+    for (int key = 0; key < 256; ++key) {
+        if (key != 'q' && key != 'Q' && key != 27)
+            onKeyboard(static_cast<unsigned char>(key), 0, 0);
+    }
+    for (int button : {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON, 3, 4})
+        for (int state : {GLUT_DOWN, GLUT_UP})
+            onMouse(button, state, 100, 100);
+    EXPECT_TRUE(recordedCalls.empty());
+    EXPECT_EQ(circles[0]->x, x0);
+}
+
+} // namespace
