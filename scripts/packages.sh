@@ -1,0 +1,35 @@
+# Sourced by ./run and ./check: installs the Debian or Ubuntu packages a step
+# needs, when they are missing.
+
+# need_packages PACKAGE...: installs those not yet installed, with apt-get as
+# root, else through sudo; without either it prints the command and stops.
+need_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "Not a Debian or Ubuntu system: make sure these are installed: $*" >&2
+        return 0
+    fi
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local install="apt-get install -y --no-install-recommends ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing packages. As root, run:" >&2
+            echo "  apt-get update && $install" >&2
+            exit 1
+        fi
+        sudo="sudo"
+    fi
+    echo "Installing ${missing[*]}" >&2
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive $install >/dev/null ||
+        { echo "Could not install: ${missing[*]}" >&2; exit 1; }
+}
+
+build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+virtual_display_packages=(xvfb xauth imagemagick)
