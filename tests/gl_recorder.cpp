@@ -3,6 +3,7 @@
 #include <GL/glut.h>
 
 std::vector<std::string> recordedCalls;
+bool recording = true;
 GlutRegistrations registered;
 
 void clearRecording()
@@ -14,7 +15,8 @@ void clearRecording()
 template <typename... Args>
 static void record(const char* name, Args... args)
 {
-    recordedCalls.push_back(call(name, args...));
+    if (recording)
+        recordedCalls.push_back(call(name, args...));
 }
 
 void glEnable(GLenum cap) { record("glEnable", cap); }

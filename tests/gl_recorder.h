@@ -10,6 +10,9 @@
 #include <vector>
 
 extern std::vector<std::string> recordedCalls;
+// Off, the stand-in is a null sink: for benchmarks and for stepping the field
+// without a record.
+extern bool recording;
 
 // What the program handed to GLUT's registration calls.
 struct GlutRegistrations {

@@ -1,0 +1,185 @@
+// The real program with the real freeglut and Mesa's software GL, on a
+// virtual display of each test's own, driven and read the way a person would.
+
+#include "picture_checks.h"
+#include "virtual_display.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+const std::string kProgram = QUILLMERE_BINARY;
+
+struct Geometry {
+    int width = 0, height = 0, x = -1, y = -1;
+};
+
+Geometry geometryOf(const VirtualDisplay& display, const std::string& window)
+{
+    const std::string info = display.run("xwininfo -id " + window);
+    Geometry g;
+    std::smatch m;
+    if (std::regex_search(info, m, std::regex("Absolute upper-left X: +(-?\\d+)")))
+        g.x = std::stoi(m[1]);
+    if (std::regex_search(info, m, std::regex("Absolute upper-left Y: +(-?\\d+)")))
+        g.y = std::stoi(m[1]);
+    if (std::regex_search(info, m, std::regex("Width: (\\d+)")))
+        g.width = std::stoi(m[1]);
+    if (std::regex_search(info, m, std::regex("Height: (\\d+)")))
+        g.height = std::stoi(m[1]);
+    return g;
+}
+
+// The program running on a screen of its own, its window shown.
+struct Drawing {
+    VirtualDisplay display;
+    Process program;
+    std::string window;
+
+    Drawing(int width, int height, std::vector<std::string> environment = {})
+        : display(width, height), program({kProgram}, environmentFor(display, environment)),
+          window(display.waitForWindow("Quillmere"))
+    {
+    }
+
+    // The frame on screen, with the program held still while it is read.
+    Image stillFrame(const std::string& which = "root")
+    {
+        kill(program.pid(), SIGSTOP);
+        Image image = display.screenshot(which);
+        kill(program.pid(), SIGCONT);
+        return image;
+    }
+
+    int quitWith(const std::string& key)
+    {
+        display.run("xdotool key " + key);
+        return program.waitForExit(5s).value_or(-1);
+    }
+};
+
+TEST(Display, OneFullScreenWindowTitledQuillmereOnEveryScreenShape)
+{
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{800, 800}}) {
+        Drawing drawing(width, height);
+        ASSERT_FALSE(drawing.window.empty()) << width << "x" << height;
+        std::this_thread::sleep_for(500ms);
+        const Geometry g = geometryOf(drawing.display, drawing.window);
+        EXPECT_EQ(g.x, 0);
+        EXPECT_EQ(g.y, 0);
+        EXPECT_EQ(g.width, width);
+        EXPECT_EQ(g.height, height);
+        const std::string titled = drawing.display.run("xdotool search --name Quillmere");
+        EXPECT_EQ(std::count(titled.begin(), titled.end(), '\n'), 1) << titled;
+        EXPECT_EQ(drawing.quitWith("q"), 0);
+        EXPECT_EQ(drawing.program.output(), "");
+    }
+}
+
+TEST(Display, PictureShowsTheCentresWhereTheFieldPutsThemStretchedOverTheScreen)
+{
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+        Drawing drawing(width, height);
+        ASSERT_FALSE(drawing.window.empty());
+        std::this_thread::sleep_for(2s);
+        const Image frame = drawing.stillFrame();
+        EXPECT_EQ(pictureProblems(frame), "") << width << "x" << height;
+        EXPECT_EQ(drawing.quitWith("q"), 0);
+    }
+}
+
+TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
+{
+    Drawing drawing(1024, 768);
+    ASSERT_FALSE(drawing.window.empty());
+    std::this_thread::sleep_for(500ms);
+    drawing.display.run("xdotool windowsize " + drawing.window + " 640 360");
+    std::this_thread::sleep_for(1s);
+    const Geometry g = geometryOf(drawing.display, drawing.window);
+    ASSERT_EQ(g.width, 640);
+    ASSERT_EQ(g.height, 360);
+    EXPECT_EQ(pictureProblems(drawing.stillFrame(drawing.window)), "");
+}
+
+TEST(Display, OtherKeysAndEveryMouseButtonChangeNothing)
+{
+    Drawing drawing(1024, 768);
+    ASSERT_FALSE(drawing.window.empty());
+    std::this_thread::sleep_for(500ms);
+    drawing.display.run("xdotool key x Left Right Up Down F1 space Return");
+    drawing.display.run("xdotool click 1 click 2 click 3 click 4 click 5");
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(drawing.program.running());
+    EXPECT_EQ(drawing.window, drawing.display.waitForWindow("Quillmere", 1s));
+    // Still drawing the same field, and still moving.
+    const Image before = drawing.stillFrame();
+    std::this_thread::sleep_for(300ms);
+    const Image after = drawing.stillFrame();
+    EXPECT_EQ(pictureProblems(after), "");
+    EXPECT_NE(before.rgb, after.rgb);
+    EXPECT_EQ(drawing.quitWith("Escape"), 0);
+    EXPECT_EQ(drawing.program.output(), "");
+}
+
+TEST(Display, QuitKeysEndTheProgramWithStatusZeroAndPrintNothing)
+{
+    for (const char* key : {"q", "Q", "Escape"}) {
+        Drawing drawing(1024, 768);
+        ASSERT_FALSE(drawing.window.empty());
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(drawing.quitWith(key), 0) << key;
+        EXPECT_EQ(drawing.program.output(), "") << key;
+    }
+}
+
+TEST(Display, OutOfMemoryForACircleEndsWithStatusOneBeforeAnyFrame)
+{
+    VirtualDisplay display(1024, 768);
+    Process program({kProgram}, environmentFor(display, {"LD_PRELOAD=" FAIL_OWN_ALLOCATIONS}));
+    EXPECT_EQ(program.waitForExit(5s), std::optional<int>(1));
+    EXPECT_EQ(program.output(), "");
+    EXPECT_EQ(display.run("xdotool search --name Quillmere"), "");
+    // Nothing white ever reached the screen.
+    const Image screen = display.screenshot();
+    EXPECT_EQ(std::count(screen.rgb.begin(), screen.rgb.end(), 255), 0);
+}
+
+TEST(Display, LosingTheDisplayEndsTheProgramInsteadOfHanging)
+{
+    Drawing drawing(1024, 768);
+    ASSERT_FALSE(drawing.window.empty());
+    std::this_thread::sleep_for(500ms);
+    drawing.display.stop();
+    const std::optional<int> status = drawing.program.waitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "still running 5 s after the display went away";
+    EXPECT_NE(*status, 0);
+}
+
+TEST(Display, NoDisplayToOpenEndsAtOnceWithAFailure)
+{
+    Process program({kProgram}, {"DISPLAY=:65000"});
+    const std::optional<int> status = program.waitForExit(3s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+}
+
+TEST(Display, RunWithoutADisplaySavesAScreenshotOfTheDrawing)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
+            environment.push_back(*entry);
+    Process run({"/bin/sh", "-c", "cd '" SOURCE_DIR "' && ./run"}, environment);
+    ASSERT_EQ(run.waitForExit(240s), std::optional<int>(0)) << run.output();
+    std::smatch m;
+    const std::string output = run.output();
+    ASSERT_TRUE(std::regex_search(output, m, std::regex("Screenshot: (\\S+\\.png)"))) << output;
+    EXPECT_EQ(pictureProblems(readImage(m[1])), "");
+}
+
+} // namespace
