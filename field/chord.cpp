@@ -21,10 +21,19 @@ void Circle::drawChord(const Circle& a, const Circle& b)
     const double dx = static_cast<double>(a.x) - b.x;
     const double dy = static_cast<double>(a.y) - b.y;
     const double s = dx * dx + dy * dy;
+
+    // Most pairs lie far apart. Their squared distance tells them without a
+    // square root; the margin is wide enough that the rounded distance below
+    // would reject each of them too, so no chord changes.
+    const double reach = static_cast<double>(a.radius) + b.radius;
+    constexpr double kSafelyApart = 1.0 + 1.0 / (1 << 20);
+    if (s > reach * reach * kSafelyApart)
+        return;
+
     const float d = static_cast<float>(std::sqrt(s));
     const float sf = static_cast<float>(s);
 
-    const bool apart = static_cast<double>(a.radius) + b.radius < d;
+    const bool apart = reach < d;
     const bool nested = d < std::fabs(static_cast<double>(a.radius) - b.radius);
     if (apart || nested)
         return;

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# frame_pacing.sh BUILD_DIR [SECONDS] [ROUNDS]
+# Runs the drawing and the empty GLUT loop full screen on a 1920x1080 virtual
+# display, SECONDS each in all, interleaved over ROUNDS rounds, with every
+# buffer swap timestamped; prints frame rate, frame period, CPU per frame and
+# peak memory for both.
+set -euo pipefail
+build=$(realpath "$1") seconds=${2:-20} rounds=${3:-4}
+work=$(mktemp -d)
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+read -r -t 10 -u "$displayfd" number
+export DISPLAY=":$number"
+ticks=$(getconf CLK_TCK)
+
+# run NAME BINARY ROUND: one timed stretch; appends "cpu_ms peak_kib" to NAME.usage.
+run() {
+    local name=$1 binary=$2 round=$3 pid
+    SWAP_CLOCK_LOG="$work/$name.$round" LD_PRELOAD="$build/bench/libswap_clock.so" "$binary" &
+    pid=$!
+    sleep "$(awk -v s="$seconds" -v r="$rounds" 'BEGIN { print s / r }')"
+    awk -v t="$ticks" '{ printf "%d ", ($14 + $15) * 1000 / t }' "/proc/$pid/stat" >>"$work/$name.usage"
+    awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" >>"$work/$name.usage"
+    xdotool key q
+    wait "$pid"
+}
+
+for round in $(seq "$rounds"); do
+    run quillmere "$build/shell/quillmere" "$round"
+    run empty_loop "$build/bench/empty_loop" "$round"
+done
+
+# Periods in ms between consecutive swaps, the first second of each stretch left out.
+periods() {
+    for log in "$work/$1".[0-9]*; do
+        awk 'NR == 1 { start = $1 } $1 - start > 1e9 && last { printf "%.3f\n", ($1 - last) / 1e6 } { last = $1 }' "$log"
+    done | sort -n
+}
+
+printf '%-11s %7s %8s %7s %7s %9s %9s\n' program fps median p95 max cpu/frame "peak RSS"
+for name in quillmere empty_loop; do
+    periods "$name" >"$work/$name.periods"
+    read -r cpu peak < <(awk '{ cpu += $1; if ($2 > peak) peak = $2 } END { print cpu, peak }' "$work/$name.usage")
+    frames=$(cat "$work/$name".[0-9]* | wc -l)
+    awk -v cpu="$cpu" -v peak="$peak" -v frames="$frames" -v name="$name" '
+        { p[NR] = $1; sum += $1 }
+        END {
+            printf "%-11s %7.1f %6.2fms %5.2fms %5.2fms %7.2fms %6.1fMiB\n", name, 1000 * NR / sum,
+                p[int((NR + 1) / 2)], p[int(NR * 0.95 + 0.5)], p[NR], cpu / frames, peak / 1024
+        }' "$work/$name.periods"
+done
