@@ -18,22 +18,22 @@ void Circle::drawIntersections() const
 
 void Circle::drawChord(const Circle& a, const Circle& b)
 {
+    // Most pairs lie far apart and are turned away by a quick float test. Its
+    // margin is far wider than its own rounding, so it turns away only pairs
+    // the exact test below rejects too: no chord changes.
+    const float roughReach = a.radius + b.radius;
+    const float roughDx = a.x - b.x, roughDy = a.y - b.y;
+    constexpr float kSafelyApart = 1.0f + 1.0f / (1 << 16);
+    if (roughDx * roughDx + roughDy * roughDy > roughReach * roughReach * kSafelyApart)
+        return;
+
     const double dx = static_cast<double>(a.x) - b.x;
     const double dy = static_cast<double>(a.y) - b.y;
     const double s = dx * dx + dy * dy;
-
-    // Most pairs lie far apart. Their squared distance tells them without a
-    // square root; the margin is wide enough that the rounded distance below
-    // would reject each of them too, so no chord changes.
-    const double reach = static_cast<double>(a.radius) + b.radius;
-    constexpr double kSafelyApart = 1.0 + 1.0 / (1 << 20);
-    if (s > reach * reach * kSafelyApart)
-        return;
-
     const float d = static_cast<float>(std::sqrt(s));
     const float sf = static_cast<float>(s);
 
-    const bool apart = reach < d;
+    const bool apart = static_cast<double>(a.radius) + b.radius < d;
     const bool nested = d < std::fabs(static_cast<double>(a.radius) - b.radius);
     if (apart || nested)
         return;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -99,6 +100,24 @@ TEST_F(Chord, GeneralCaseMatchesTheWorkedFloats)
     EXPECT_NEAR(x2, 49.928280, 1e-3);
     EXPECT_NEAR(y2, -9.988745, 1e-3);
     EXPECT_NEAR(grey, 0.59910989, 1e-5);
+}
+
+// Far-apart pairs are turned away early; none that really crosses may be.
+TEST_F(Chord, BarelyOverlappingPairsAreAllDrawnAndBarelyApartOnesNot)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-500, 500), radius(0.5f, 120), angle(0, 6.2831853f);
+    std::uniform_real_distribution<double> gap(1e-6, 1e-4);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const float ra = radius(random), rb = radius(random), theta = angle(random);
+        const bool overlapping = trial % 2 == 0;
+        const double d = (static_cast<double>(ra) + rb) * (overlapping ? 1 - gap(random) : 1 + gap(random));
+        const Circle a(coordinate(random), coordinate(random), ra, 0, 0, 0, circles);
+        const Circle b(static_cast<float>(a.x + d * std::cos(theta)), static_cast<float>(a.y + d * std::sin(theta)),
+                       rb, 0, 0, 1, circles);
+        EXPECT_EQ(drawnBetween(a, b).size(), overlapping ? 5u : 0u)
+            << "a (" << a.x << ", " << a.y << ") r " << ra << ", b (" << b.x << ", " << b.y << ") r " << rb;
+    }
 }
 
 // Every circle crosses every other, so each of the 9,900 ordered pairs draws.
