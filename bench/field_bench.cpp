@@ -1,8 +1,7 @@
 // The drawing's own work per frame, with GL calls going to a null sink.
 
-#include "circle.h"
 #include "gl_recorder.h"
-#include "random_source.h"
+#include "layout_reset.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +13,8 @@ namespace {
 
 void startUpLayout()
 {
-    for (Circle*& circle : circles) {
-        delete circle;
-        circle = nullptr;
-    }
-    randomState = 1;
     recording = false;
-    populateCircles();
+    repopulateFromStart();
 }
 
 // One tick's chord pass: 9,900 pair tests over the start-up layout.

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-// Every step below is one double operation rounded by itself, narrowed to float
-// only where a float is named, so each end point and grey is the same bit for bit
-// on every compiler.
+// Each step of a chord is one double operation rounded by itself, narrowed to
+// float only where a float is named, so every end point and grey is the same bit
+// for bit on every compiler.
 
 void Circle::drawIntersections() const
 {

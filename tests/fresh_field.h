@@ -1,8 +1,7 @@
 #pragma once
 
-#include "circle.h"
 #include "gl_recorder.h"
-#include "random_source.h"
+#include "layout_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +14,5 @@ protected:
         randomState = 1;
         clearRecording();
     }
-    void TearDown() override
-    {
-        for (Circle*& circle : circles) {
-            delete circle;
-            circle = nullptr;
-        }
-    }
+    void TearDown() override { releaseCircles(); }
 };

@@ -1,8 +1,7 @@
 #include "picture_checks.h"
 
-#include "circle.h"
 #include "gl_recorder.h"
-#include "random_source.h"
+#include "layout_reset.h"
 #include "scene.h"
 
 #include <cmath>
@@ -13,13 +12,8 @@ namespace {
 
 void startField()
 {
-    for (Circle*& circle : circles) {
-        delete circle;
-        circle = nullptr;
-    }
-    randomState = 1;
     recording = false;
-    populateCircles();
+    repopulateFromStart();
 }
 
 void stepField()
