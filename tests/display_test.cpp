@@ -56,6 +56,13 @@ struct Drawing {
         return image;
     }
 
+    // What a failing test needs to know when the window did not show.
+    std::string diagnosis()
+    {
+        return "program " + std::string(program.running() ? "running" : "ended") + ", said '" + program.output() +
+               "', windows: " + display.run("xdotool search --name Quillmere");
+    }
+
     int quitWith(const std::string& key)
     {
         display.run("xdotool key " + key);
@@ -67,7 +74,7 @@ TEST(Display, OneFullScreenWindowTitledQuillmereOnEveryScreenShape)
 {
     for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{800, 800}}) {
         Drawing drawing(width, height);
-        ASSERT_FALSE(drawing.window.empty()) << width << "x" << height;
+        ASSERT_FALSE(drawing.window.empty()) << width << "x" << height << ": " << drawing.diagnosis();
         std::this_thread::sleep_for(500ms);
         const Geometry g = geometryOf(drawing.display, drawing.window);
         EXPECT_EQ(g.x, 0);
@@ -85,7 +92,7 @@ TEST(Display, PictureShowsTheCentresWhereTheFieldPutsThemStretchedOverTheScreen)
 {
     for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
         Drawing drawing(width, height);
-        ASSERT_FALSE(drawing.window.empty());
+        ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
         std::this_thread::sleep_for(2s);
         const Image frame = drawing.stillFrame();
         EXPECT_EQ(pictureProblems(frame), "") << width << "x" << height;
@@ -96,7 +103,7 @@ TEST(Display, PictureShowsTheCentresWhereTheFieldPutsThemStretchedOverTheScreen)
 TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
 {
     Drawing drawing(1024, 768);
-    ASSERT_FALSE(drawing.window.empty());
+    ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
     std::this_thread::sleep_for(500ms);
     drawing.display.run("xdotool windowsize " + drawing.window + " 640 360");
     std::this_thread::sleep_for(1s);
@@ -109,7 +116,7 @@ TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
 TEST(Display, OtherKeysAndEveryMouseButtonChangeNothing)
 {
     Drawing drawing(1024, 768);
-    ASSERT_FALSE(drawing.window.empty());
+    ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
     std::this_thread::sleep_for(500ms);
     drawing.display.run("xdotool key x Left Right Up Down F1 space Return");
     drawing.display.run("xdotool click 1 click 2 click 3 click 4 click 5");
@@ -130,7 +137,7 @@ TEST(Display, QuitKeysEndTheProgramWithStatusZeroAndPrintNothing)
 {
     for (const char* key : {"q", "Q", "Escape"}) {
         Drawing drawing(1024, 768);
-        ASSERT_FALSE(drawing.window.empty());
+        ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
         std::this_thread::sleep_for(1s);
         EXPECT_EQ(drawing.quitWith(key), 0) << key;
         EXPECT_EQ(drawing.program.output(), "") << key;
@@ -152,7 +159,7 @@ TEST(Display, OutOfMemoryForACircleEndsWithStatusOneBeforeAnyFrame)
 TEST(Display, LosingTheDisplayEndsTheProgramInsteadOfHanging)
 {
     Drawing drawing(1024, 768);
-    ASSERT_FALSE(drawing.window.empty());
+    ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
     std::this_thread::sleep_for(500ms);
     drawing.display.stop();
     const std::optional<int> status = drawing.program.waitForExit(5s);

@@ -143,13 +143,16 @@ VirtualDisplay::VirtualDisplay(int width, int height)
         _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes the display number it found free once it is ready.
-    char number[16] = {};
-    const ssize_t n = read(fds[0], number, sizeof number - 1);
+    // Xvfb writes the display number it found free, then a newline, once it
+    // is ready; closing the pipe before the newline would kill it.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
-    if (n <= 0)
+    if (number.empty())
         throw std::runtime_error("Xvfb did not start");
-    name_ = ":" + std::to_string(std::atoi(number));
+    name_ = ":" + number;
 }
 
 VirtualDisplay::~VirtualDisplay()
