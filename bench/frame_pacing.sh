@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(realpath "$1") seconds=${2:-20} rounds=${3:-4}
 work=$(mktemp -d)
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 read -r -t 10 -u "$displayfd" number

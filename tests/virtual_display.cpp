@@ -138,7 +138,7 @@ VirtualDisplay::VirtualDisplay(int width, int height)
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -153,6 +153,15 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     if (number.empty())
         throw std::runtime_error("Xvfb did not start");
     name_ = ":" + number;
+
+    // On a busy machine the first clients can still be turned away for a
+    // moment after that.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::system(("xdpyinfo -display " + name_ + " >/dev/null 2>&1").c_str()) != 0) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("Xvfb on " + name_ + " does not answer");
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 VirtualDisplay::~VirtualDisplay()
