@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <regex>
-#include <sstream>
+#include <algorithm>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -147,13 +150,14 @@ TEST(Display, QuitKeysEndTheProgramWithStatusZeroAndPrintNothing)
 TEST(Display, OutOfMemoryForACircleEndsWithStatusOneBeforeAnyFrame)
 {
     VirtualDisplay display(1024, 768);
-    Process program({kProgram}, environmentFor(display, {"LD_PRELOAD=" FAIL_OWN_ALLOCATIONS}));
+    const std::string swaps = "/tmp/quillmere-swaps-" + std::to_string(getpid());
+    Process program({kProgram}, environmentFor(display, {"LD_PRELOAD=" FAIL_OWN_ALLOCATIONS " " SWAP_CLOCK,
+                                                         "SWAP_CLOCK_LOG=" + swaps}));
     EXPECT_EQ(program.waitForExit(5s), std::optional<int>(1));
     EXPECT_EQ(program.output(), "");
     EXPECT_EQ(display.run("xdotool search --name Quillmere"), "");
-    // Nothing white ever reached the screen.
-    const Image screen = display.screenshot();
-    EXPECT_EQ(std::count(screen.rgb.begin(), screen.rgb.end(), 255), 0);
+    EXPECT_FALSE(std::ifstream(swaps).good()) << "a frame was swapped in";
+    std::remove(swaps.c_str());
 }
 
 TEST(Display, LosingTheDisplayEndsTheProgramInsteadOfHanging)

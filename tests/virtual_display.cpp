@@ -1,6 +1,5 @@
 #include "virtual_display.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
