@@ -181,11 +181,7 @@ TEST(Display, NoDisplayToOpenEndsAtOnceWithAFailure)
 
 TEST(Display, RunWithoutADisplaySavesAScreenshotOfTheDrawing)
 {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
-            environment.push_back(*entry);
-    Process run({"/bin/sh", "-c", "cd '" SOURCE_DIR "' && ./run"}, environment);
+    Process run({"/bin/sh", "-c", "cd '" SOURCE_DIR "' && ./run"}, environmentWithoutDisplay());
     ASSERT_EQ(run.waitForExit(240s), std::optional<int>(0)) << run.output();
     std::smatch m;
     const std::string output = run.output();

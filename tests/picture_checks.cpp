@@ -16,11 +16,6 @@ void startField()
     repopulateFromStart();
 }
 
-void stepField()
-{
-    onDisplay();
-}
-
 // Window coordinates of a point of the field, y counted from the top.
 void windowOf(const Image& image, double x, double y, double& column, double& row)
 {
@@ -79,7 +74,7 @@ std::vector<Segment> blackChordsBefore(int step)
 {
     startField();
     for (int i = 1; i < step; ++i)
-        stepField();
+        onDisplay(); // one step of every circle, as each shown frame takes
     recording = true;
     clearRecording();
     for (Circle* circle : circles)
@@ -117,7 +112,7 @@ CentreMatch matchCentres(const Image& image, int maxSteps)
             return match;
         if (match.black > best.black)
             best = match;
-        stepField();
+        onDisplay(); // one step of every circle, as each shown frame takes
     }
     best.step = -1;
     return best;

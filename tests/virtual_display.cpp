@@ -204,7 +204,7 @@ Image VirtualDisplay::screenshot(const std::string& window) const
     return image;
 }
 
-std::vector<std::string> environmentFor(const VirtualDisplay& display, std::vector<std::string> extra)
+std::vector<std::string> environmentWithoutDisplay()
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -212,6 +212,12 @@ std::vector<std::string> environmentFor(const VirtualDisplay& display, std::vect
         if (variable.rfind("DISPLAY=", 0) != 0)
             environment.push_back(variable);
     }
+    return environment;
+}
+
+std::vector<std::string> environmentFor(const VirtualDisplay& display, std::vector<std::string> extra)
+{
+    std::vector<std::string> environment = environmentWithoutDisplay();
     environment.push_back("DISPLAY=" + display.name());
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;

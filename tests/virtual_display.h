@@ -67,5 +67,8 @@ private:
     std::string name_;
 };
 
+// This process's environment less DISPLAY, as on a machine with no display.
+std::vector<std::string> environmentWithoutDisplay();
+
 // The program on a display, with the environment a test adds.
 std::vector<std::string> environmentFor(const VirtualDisplay& display, std::vector<std::string> extra = {});
