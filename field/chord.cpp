@@ -1,4 +1,5 @@
 #include "circle.h"
+#include "exact_arithmetic.h"
 
 #include <GL/gl.h>
 

@@ -56,6 +56,11 @@ TEST_F(Chord, ExactEndPointsAndGreyFromEachSide)
         // The outlines touch, but the rounded radicand of the half chord is
         // below zero (checked below): there is no chord.
         {"touching lost to rounding", {0, 0, 0.37f}, {0.37f + 1.06f, 0, 1.06f}, {}, {}},
+        // A chord a hair longer than 127.5, its grey just below zero: carrying
+        // intermediates wider than double (x87) moves the grey's last bits.
+        {"grey just below zero", {0x1.ddcd8p+8f, 0x1.c9c5p+6f, 0x1.451p+6f}, {0x1.ec0c8p+8f, 0x1.5a38p+7f, 0x1.021ap+6f},
+         chordCalls(0x1.13d294p+9f, 0x1.28bfd6p+7f, 0x1.abbeeap+8f, 0x1.64ec1ap+7f, -0x1.0101p-24f),
+         chordCalls(0x1.abbeeap+8f, 0x1.64ec1ap+7f, 0x1.13d294p+9f, 0x1.28bfd6p+7f, -0x1.0101p-24f)},
     };
     for (const auto& c : cases) {
         const Circle a = c.a.make();

@@ -1,0 +1,6 @@
+# Debian's ppc64el: cross compiler powerpc64le-linux-gnu-g++, run with qemu-ppc64le.
+set(CMAKE_SYSTEM_PROCESSOR ppc64le)
+set(quillmere_triplet powerpc64le-linux-gnu)
+set(quillmere_qemu ppc64le)
+set(quillmere_debian_arch ppc64el)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
