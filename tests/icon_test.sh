@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# icon_test.sh FRAME_LOG: the committed icon is the one scripts/make-icon makes
+# from this field, and its PNGs are of the sizes their names give.
+set -euo pipefail
+frame_log=$1
+source=$(dirname "$0")/..
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$source/scripts/make-icon" "$frame_log" "$work" >/dev/null
+id=io.github.quillmere.Quillmere
+cmp "$work/$id.svg" "$source/docs/icons/$id.svg" ||
+    { echo "docs/icons/$id.svg is not what scripts/make-icon makes now"; exit 1; }
+for size in 48 64 128 256; do
+    [ "$(identify -format '%wx%h' "$source/docs/icons/$id-$size.png")" = "${size}x$size" ] ||
+        { echo "$id-$size.png is not $size px square"; exit 1; }
+done
+echo "icon: remade from frame_log, the same"
