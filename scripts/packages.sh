@@ -33,3 +33,10 @@ need_packages() {
 
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 virtual_display_packages=(xvfb xauth imagemagick)
+# What the tests' own build needs, and what they drive the program with.
+harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)
+# The architectures the field is proven on besides this machine's, each with
+# its cross compiler; qemu-user runs what they build.
+cross_architectures=(i386 arm64 armhf ppc64el s390x)
+cross_packages=(qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+    g++-powerpc64le-linux-gnu g++-s390x-linux-gnu)

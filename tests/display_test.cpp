@@ -18,26 +18,6 @@ namespace {
 
 const std::string kProgram = QUILLMERE_BINARY;
 
-struct Geometry {
-    int width = 0, height = 0, x = -1, y = -1;
-};
-
-Geometry geometryOf(const VirtualDisplay& display, const std::string& window)
-{
-    const std::string info = display.run("xwininfo -id " + window);
-    Geometry g;
-    std::smatch m;
-    if (std::regex_search(info, m, std::regex("Absolute upper-left X: +(-?\\d+)")))
-        g.x = std::stoi(m[1]);
-    if (std::regex_search(info, m, std::regex("Absolute upper-left Y: +(-?\\d+)")))
-        g.y = std::stoi(m[1]);
-    if (std::regex_search(info, m, std::regex("Width: (\\d+)")))
-        g.width = std::stoi(m[1]);
-    if (std::regex_search(info, m, std::regex("Height: (\\d+)")))
-        g.height = std::stoi(m[1]);
-    return g;
-}
-
 // The program running on a screen of its own, its window shown.
 struct Drawing {
     VirtualDisplay display;
@@ -79,7 +59,7 @@ TEST(Display, OneFullScreenWindowTitledQuillmereOnEveryScreenShape)
         Drawing drawing(width, height);
         ASSERT_FALSE(drawing.window.empty()) << width << "x" << height << ": " << drawing.diagnosis();
         std::this_thread::sleep_for(500ms);
-        const Geometry g = geometryOf(drawing.display, drawing.window);
+        const Geometry g = drawing.display.geometry(drawing.window);
         EXPECT_EQ(g.x, 0);
         EXPECT_EQ(g.y, 0);
         EXPECT_EQ(g.width, width);
@@ -110,7 +90,7 @@ TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
     std::this_thread::sleep_for(500ms);
     drawing.display.run("xdotool windowsize " + drawing.window + " 640 360");
     std::this_thread::sleep_for(1s);
-    const Geometry g = geometryOf(drawing.display, drawing.window);
+    const Geometry g = drawing.display.geometry(drawing.window);
     ASSERT_EQ(g.width, 640);
     ASSERT_EQ(g.height, 360);
     EXPECT_EQ(pictureProblems(drawing.stillFrame(drawing.window)), "");

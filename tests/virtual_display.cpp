@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -55,7 +56,7 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
-        execve(argp[0], argp.data(), envp.data());
+        execvpe(argp[0], argp.data(), envp.data());
         _exit(127);
     }
 }
@@ -202,6 +203,17 @@ Image VirtualDisplay::screenshot(const std::string& window) const
     unlink(path.c_str());
     unlink(path.substr(0, path.size() - 4).c_str());
     return image;
+}
+
+Geometry VirtualDisplay::geometry(const std::string& window) const
+{
+    const std::string info = run("xwininfo -id " + window);
+    const auto number = [&info](const char* label, int unknown) {
+        std::smatch m;
+        return std::regex_search(info, m, std::regex(std::string(label) + " +(-?\\d+)")) ? std::stoi(m[1]) : unknown;
+    };
+    return {number("Width:", 0), number("Height:", 0), number("Absolute upper-left X:", -1),
+            number("Absolute upper-left Y:", -1)};
 }
 
 std::vector<std::string> environmentWithoutDisplay()

@@ -33,6 +33,11 @@ private:
     std::string outputPath_;
 };
 
+// Where a window is on the screen, and its size; -1 and 0 where unknown.
+struct Geometry {
+    int width = 0, height = 0, x = -1, y = -1;
+};
+
 struct Image {
     int width = 0;
     int height = 0;
@@ -61,6 +66,7 @@ public:
     // mapped; empty if none shows up in time.
     std::string waitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
     Image screenshot(const std::string& window = "root") const;
+    Geometry geometry(const std::string& window) const;
 
 private:
     pid_t server_ = -1;
