@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -31,13 +30,7 @@ struct Drawing {
     }
 
     // The frame on screen, with the program held still while it is read.
-    Image stillFrame(const std::string& which = "root")
-    {
-        kill(program.pid(), SIGSTOP);
-        Image image = display.screenshot(which);
-        kill(program.pid(), SIGCONT);
-        return image;
-    }
+    Image stillFrame(const std::string& which = "root") { return display.stillScreenshot(program.pid(), which); }
 
     // What a failing test needs to know when the window did not show.
     std::string diagnosis()

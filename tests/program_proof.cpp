@@ -12,7 +12,6 @@
 #include "virtual_display.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -30,15 +29,6 @@ void check(bool ok, const std::string& what, const std::string& detail = "")
     ++(ok ? passed : failed);
     std::printf("%s: %s%s\n", ok ? "ok" : "FAIL", what.c_str(), ok || detail.empty() ? "" : (" (" + detail + ")").c_str());
     std::fflush(stdout);
-}
-
-// The frame on screen, with the program held still while it is read.
-Image stillFrame(const VirtualDisplay& display, pid_t program)
-{
-    kill(program, SIGSTOP);
-    Image image = display.screenshot();
-    kill(program, SIGCONT);
-    return image;
 }
 
 // Under emulation the first frame can come long after the window: until
@@ -106,7 +96,7 @@ int main(int argc, char** argv)
           std::to_string(g.width) + "x" + std::to_string(g.height) + " at " + std::to_string(g.x) + "," +
               std::to_string(g.y));
 
-    const Image first = stillFrame(display, program.pid());
+    const Image first = display.stillScreenshot(program.pid());
     const auto firstTaken = std::chrono::steady_clock::now();
     const std::string problems = pictureProblems(first);
     check(problems.empty(), "the picture shows the field's centres and antialiased chords", problems);
@@ -117,7 +107,7 @@ int main(int argc, char** argv)
     check(program.running() && display.waitForWindow("Quillmere", 1s) == window, "'x', other keys and the mouse change nothing");
 
     // The step each frame shows tells how many frames were drawn in between.
-    const Image second = stillFrame(display, program.pid());
+    const Image second = display.stillScreenshot(program.pid());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstTaken).count();
     const CentreMatch early = matchCentres(first, 4000), late = matchCentres(second, 4000);
     check(late.step > early.step, "it goes on drawing");

@@ -205,6 +205,14 @@ Image VirtualDisplay::screenshot(const std::string& window) const
     return image;
 }
 
+Image VirtualDisplay::stillScreenshot(pid_t program, const std::string& window) const
+{
+    kill(program, SIGSTOP);
+    Image image = screenshot(window);
+    kill(program, SIGCONT);
+    return image;
+}
+
 Geometry VirtualDisplay::geometry(const std::string& window) const
 {
     const std::string info = run("xwininfo -id " + window);

@@ -66,6 +66,9 @@ public:
     // mapped; empty if none shows up in time.
     std::string waitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
     Image screenshot(const std::string& window = "root") const;
+    // The screen with the program held still while it is read, so that no
+    // frame is caught half drawn.
+    Image stillScreenshot(pid_t program, const std::string& window = "root") const;
     Geometry geometry(const std::string& window) const;
 
 private:
