@@ -57,6 +57,8 @@ TEST_F(Population, TakesExactly500DrawsAndDrawsNothing)
 // a test can make it fail.
 bool failAllocations = false;
 
+// WebAssembly has no fork() for a death test.
+#if GTEST_HAS_DEATH_TEST
 TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
 {
     EXPECT_EXIT(
@@ -68,6 +70,7 @@ TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
         },
         testing::ExitedWithCode(1), testing::IsEmpty());
 }
+#endif
 
 using Step = FreshField;
 

@@ -125,11 +125,14 @@ TEST_F(Shell, TickDrawsChordsThenDisplayStepsPlotsAndSwaps)
     EXPECT_EQ(circles[0]->x, 458.34375f - 0.162139892578125f);
 }
 
+// WebAssembly has no fork() for a death test: the page's tests press the keys there.
+#if GTEST_HAS_DEATH_TEST
 TEST_F(Shell, QuitKeysEndTheProcessWithStatusZero)
 {
     for (const int key : {0x71, 0x51, 27})
         EXPECT_EXIT(onKeyboard(static_cast<unsigned char>(key), 10, 20), testing::ExitedWithCode(0), "") << key;
 }
+#endif
 
 TEST_F(Shell, OtherKeysAndTheMouseChangeNothing)
 {
