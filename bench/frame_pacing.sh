@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# frame_pacing.sh BUILD_DIR [SECONDS] [ROUNDS]
-# Runs the drawing and the empty GLUT loop full screen on a 1920x1080 virtual
-# display, SECONDS each in all, interleaved over ROUNDS rounds, with every
+# frame_pacing.sh BUILD_DIR [SECONDS] [ROUNDS] [SCREEN]
+# Runs the drawing and the empty GLUT loop full screen on a virtual display of
+# SCREEN pixels (1920x1080 unless given), SECONDS each in all, interleaved over ROUNDS rounds, with every
 # buffer swap timestamped; prints frame rate, frame period, CPU per frame and
 # peak memory for both.
 set -euo pipefail
-build=$(realpath "$1") seconds=${2:-20} rounds=${3:-4}
+build=$(realpath "$1") seconds=${2:-20} rounds=${3:-4} screen=${4:-1920x1080}
 work=$(mktemp -d)
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 read -r -t 10 -u "$displayfd" number

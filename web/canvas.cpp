@@ -1,20 +1,36 @@
 #include "canvas.h"
 
 #include <emscripten/em_js.h>
-#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-// Only the canvas itself needs JavaScript: everything else is C++.
-// Both canvases are opaque. The back buffer lives outside the page, and its
+namespace {
+
+enum class Kind : std::uint32_t { fill, pixel, line };
+
+// One queued drawing step; the JavaScript below reads the queue in this layout.
+struct Command {
+    double x1, y1, x2, y2, width;
+    std::uint32_t colour;
+    Kind kind;
+};
+static_assert(sizeof(Command) == 48);
+
+std::vector<Command> queued;
+
+} // namespace
+
+// Only the canvas itself needs JavaScript: everything else is C++. Both
+// canvases are opaque. The back buffer lives outside the page, and its
 // transform turns GL's rows, counted upwards, into the canvas's.
 
-EM_JS(void, createCanvases, (), {
-    const shown = document.getElementById('quillmere');
+EM_JS(void, createCanvases, (const char* title), {
+    document.title = UTF8ToString(title);
     Module.canvases = {
-        shown: shown.getContext('2d', {alpha: false}),
+        shown: document.getElementById('quillmere').getContext('2d', {alpha: false}),
         back: document.createElement('canvas').getContext('2d', {alpha: false}),
         styles: new Map(),
         // One style string per colour, made once.
@@ -39,26 +55,30 @@ EM_JS(void, sizeCanvases, (int width, int height), {
     canvases.back.setTransform(1, 0, 0, -1, 0, height);
 });
 
-EM_JS(void, fillBack, (unsigned colour), {
-    const back = Module.canvases.back;
-    back.fillStyle = Module.canvases.style(colour >>> 0);
-    back.fillRect(0, 0, back.canvas.width, back.canvas.height);
-});
-
-EM_JS(void, fillBackPixel, (int x, int y, unsigned colour), {
-    const back = Module.canvases.back;
-    back.fillStyle = Module.canvases.style(colour >>> 0);
-    back.fillRect(x, y, 1, 1);
-});
-
-EM_JS(void, strokeBackLine, (double x1, double y1, double x2, double y2, double width, unsigned colour), {
-    const back = Module.canvases.back;
-    back.strokeStyle = Module.canvases.style(colour >>> 0);
-    back.lineWidth = width;
-    back.beginPath();
-    back.moveTo(x1, y1);
-    back.lineTo(x2, y2);
-    back.stroke();
+EM_JS(void, drawOnBack, (const void* commands, int count), {
+    const canvases = Module.canvases, back = canvases.back;
+    for (let i = 0; i < count; ++i) {
+        const at = commands + 48 * i, f64 = at >> 3, u32 = at >> 2;
+        const style = canvases.style(HEAPU32[u32 + 10]);
+        switch (HEAPU32[u32 + 11]) {
+        case 0:
+            back.fillStyle = style;
+            back.fillRect(0, 0, back.canvas.width, back.canvas.height);
+            break;
+        case 1:
+            back.fillStyle = style;
+            back.fillRect(HEAPF64[f64], HEAPF64[f64 + 1], 1, 1);
+            break;
+        case 2:
+            back.strokeStyle = style;
+            back.lineWidth = HEAPF64[f64 + 4];
+            back.beginPath();
+            back.moveTo(HEAPF64[f64], HEAPF64[f64 + 1]);
+            back.lineTo(HEAPF64[f64 + 2], HEAPF64[f64 + 3]);
+            back.stroke();
+            break;
+        }
+    }
 });
 
 EM_JS(void, copyBackToShown, (), {
@@ -70,13 +90,19 @@ EM_JS(void, replaceDrawingWithEndNote, (), {
     document.getElementById('ended').hidden = false;
 });
 
+namespace {
+
+void drawQueued()
+{
+    drawOnBack(queued.data(), static_cast<int>(queued.size()));
+    queued.clear();
+}
+
+} // namespace
+
 namespace canvas {
 
-void create(const char* title)
-{
-    emscripten_set_window_title(title);
-    createCanvases();
-}
+void create(const char* title) { createCanvases(title); }
 
 void fitToWindow(int& width, int& height)
 {
@@ -85,19 +111,27 @@ void fitToWindow(int& width, int& height)
     const double ratio = emscripten_get_device_pixel_ratio();
     width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    drawQueued(); // onto the old buffer, which the resize then drops, as GL's
     sizeCanvases(width, height);
 }
 
-void fill(std::uint32_t colour) { fillBack(colour); }
+void fill(std::uint32_t colour) { queued.push_back({0, 0, 0, 0, 0, colour, Kind::fill}); }
 
-void plotPixel(int x, int y, std::uint32_t colour) { fillBackPixel(x, y, colour); }
+void plotPixel(int x, int y, std::uint32_t colour)
+{
+    queued.push_back({static_cast<double>(x), static_cast<double>(y), 0, 0, 0, colour, Kind::pixel});
+}
 
 void strokeLine(double x1, double y1, double x2, double y2, double width, std::uint32_t colour)
 {
-    strokeBackLine(x1, y1, x2, y2, width, colour);
+    queued.push_back({x1, y1, x2, y2, width, colour, Kind::line});
 }
 
-void showBackBuffer() { copyBackToShown(); }
+void showBackBuffer()
+{
+    drawQueued();
+    copyBackToShown();
+}
 
 void showEnded() { replaceDrawingWithEndNote(); }
 
