@@ -21,4 +21,3 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${quillmere_triplet}/pkgconfig:/usr/share/pk
 # out those, which do not match the cross loader.
 set(CMAKE_CROSSCOMPILING_EMULATOR
   qemu-${quillmere_qemu} -L /usr/${quillmere_triplet} -E LD_LIBRARY_PATH=/usr/${quillmere_triplet}/lib)
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${quillmere_debian_arch})

@@ -31,7 +31,30 @@ need_packages() {
         { echo "Could not install: ${missing[*]}" >&2; exit 1; }
 }
 
+# need_build_dependencies [ARCH [PROFILE]]: what debian/control asks to build
+# the package (for ARCH, cross-built, when given), installed like the others.
+need_build_dependencies() {
+    local options=()
+    [ -z "${1:-}" ] || options+=(-a "$1")
+    [ -z "${2:-}" ] || options+=(-P "$2")
+    dpkg-checkbuilddeps "${options[@]}" >/dev/null 2>&1 && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing build dependencies. As root, run: apt-get build-dep ${options[*]} ./" >&2
+            exit 1
+        fi
+        sudo="sudo"
+    fi
+    echo "Installing the build dependencies of debian/control ${options[*]}" >&2
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq "${options[@]}" ./ >/dev/null ||
+        { echo "Could not install the build dependencies" >&2; exit 1; }
+}
+
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+# What dpkg-buildpackage and the checks of its packages need.
+debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git)
 virtual_display_packages=(xvfb xauth imagemagick)
 # What the tests' own build needs, and what they drive the program with.
 harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)
