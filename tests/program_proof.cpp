@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+// Not the program's own initial 1024x768, so that only a full-screen window
+// covers it.
+constexpr int kWidth = 1920, kHeight = 1080;
 
 int passed = 0, failed = 0;
 
