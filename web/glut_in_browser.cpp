@@ -2,9 +2,10 @@
 // canvas, which fills the browser window (the page's own full screen: the
 // browser's F11 makes it the whole screen). GLUT's main loop is the browser's
 // event loop: every callback runs from a timeout of its own, never inside a
-// browser event handler, so that exit() in one ends the drawing quietly; a
-// redisplay posted by a callback is drawn right after it, in the same turn, as
-// freeglut draws it in the same pass of its loop.
+// browser event handler, so that the unwinding of exit() in one ends in the
+// runtime, which expects it, and not in the console as an error. A redisplay
+// posted by a callback is drawn right after it, in the same turn, as freeglut
+// draws it in the same pass of its loop.
 
 #include "canvas.h"
 

@@ -36,9 +36,10 @@ function recordSwaps() {
     };
 }
 
-// Opens a page with its swaps timed; messages collects everything it prints.
-async function openPage(browser, url, viewport) {
-    const page = await browser.newPage({ viewport });
+// Opens a page, in a browser or a context of one, with its swaps timed;
+// messages collects everything it prints.
+async function openPage(opener, url, viewport) {
+    const page = await opener.newPage(viewport ? { viewport } : {});
     const messages = [];
     page.on('console', message => messages.push(`${message.type()}: ${message.text()}`));
     page.on('pageerror', error => messages.push(`uncaught: ${error.message}`));

@@ -33,8 +33,9 @@ async function openDrawing(viewport = { width: 1280, height: 800 }) {
 
 // The display tests' picture check on a screenshot: the step it shows, or a
 // failure that says what is wrong.
-async function checkPicture(page) {
-    const { width, height } = page.viewportSize();
+async function checkPicture(page, pixelsPerPoint = 1) {
+    const { width: points, height: rows } = page.viewportSize();
+    const [width, height] = [points * pixelsPerPoint, rows * pixelsPerPoint];
     const png = path.join(work, 'shot.png'), pixels = path.join(work, 'shot.rgb');
     await page.screenshot({ path: png });
     execFileSync('convert', [png, '-depth', '8', `rgb:${pixels}`]);
@@ -121,6 +122,16 @@ test('a resize stretches the whole field over the new window', async () => {
     }
     assert.deepEqual(messages, []);
     await page.close();
+});
+
+test('on a high-density screen the field is drawn at one pixel per device pixel', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 2 });
+    const { page, messages } = await openPage(context, pageUrl);
+    await waitForSwaps(page, 5);
+    assert.deepEqual((await shown(page)).pixels, [1600, 1200]);
+    await checkPicture(page, 2);
+    assert.deepEqual(messages, []);
+    await context.close();
 });
 
 for (const key of ['q', 'Q', 'Escape']) {
