@@ -94,6 +94,7 @@ void glBegin(GLenum mode)
     lineStarted = false;
 }
 
+// Each point and line is drawn as soon as its last vertex comes.
 void glEnd() {}
 
 void glVertex2f(GLfloat x, GLfloat y)
