@@ -23,15 +23,13 @@ std::vector<Command> queued;
 
 } // namespace
 
-// Only the canvas itself needs JavaScript: everything else is C++. Both
-// canvases are opaque. The back buffer lives outside the page, and its
-// transform turns GL's rows, counted upwards, into the canvas's.
+// Only the canvas itself needs JavaScript: everything else is C++. The canvas
+// is opaque, and its transform turns GL's rows, counted upwards, into its own.
 
-EM_JS(void, createCanvases, (const char* title), {
+EM_JS(void, createCanvas, (const char* title), {
     document.title = UTF8ToString(title);
-    Module.canvases = {
-        shown: document.getElementById('quillmere').getContext('2d', {alpha: false}),
-        back: document.createElement('canvas').getContext('2d', {alpha: false}),
+    Module.canvas2d = {
+        context: document.getElementById('quillmere').getContext('2d', {alpha: false}),
         styles: new Map(),
         // One style string per colour, made once.
         style(colour) {
@@ -46,63 +44,47 @@ EM_JS(void, createCanvases, (const char* title), {
     };
 });
 
-EM_JS(void, sizeCanvases, (int width, int height), {
-    const canvases = Module.canvases;
-    for (const context of [canvases.shown, canvases.back]) {
-        context.canvas.width = width;
-        context.canvas.height = height;
-    }
-    canvases.back.setTransform(1, 0, 0, -1, 0, height);
+EM_JS(void, sizeCanvas, (int width, int height), {
+    const context = Module.canvas2d.context;
+    context.canvas.width = width;
+    context.canvas.height = height;
+    context.setTransform(1, 0, 0, -1, 0, height);
 });
 
-EM_JS(void, drawOnBack, (const void* commands, int count), {
-    const canvases = Module.canvases, back = canvases.back;
+EM_JS(void, drawCommands, (const void* commands, int count), {
+    const canvas2d = Module.canvas2d, context = canvas2d.context;
     for (let i = 0; i < count; ++i) {
         const at = commands + 48 * i, f64 = at >> 3, u32 = at >> 2;
-        const style = canvases.style(HEAPU32[u32 + 10]);
+        const style = canvas2d.style(HEAPU32[u32 + 10]);
         switch (HEAPU32[u32 + 11]) {
         case 0:
-            back.fillStyle = style;
-            back.fillRect(0, 0, back.canvas.width, back.canvas.height);
+            context.fillStyle = style;
+            context.fillRect(0, 0, context.canvas.width, context.canvas.height);
             break;
         case 1:
-            back.fillStyle = style;
-            back.fillRect(HEAPF64[f64], HEAPF64[f64 + 1], 1, 1);
+            context.fillStyle = style;
+            context.fillRect(HEAPF64[f64], HEAPF64[f64 + 1], 1, 1);
             break;
         case 2:
-            back.strokeStyle = style;
-            back.lineWidth = HEAPF64[f64 + 4];
-            back.beginPath();
-            back.moveTo(HEAPF64[f64], HEAPF64[f64 + 1]);
-            back.lineTo(HEAPF64[f64 + 2], HEAPF64[f64 + 3]);
-            back.stroke();
+            context.strokeStyle = style;
+            context.lineWidth = HEAPF64[f64 + 4];
+            context.beginPath();
+            context.moveTo(HEAPF64[f64], HEAPF64[f64 + 1]);
+            context.lineTo(HEAPF64[f64 + 2], HEAPF64[f64 + 3]);
+            context.stroke();
             break;
         }
     }
 });
 
-EM_JS(void, copyBackToShown, (), {
-    Module.canvases.shown.drawImage(Module.canvases.back.canvas, 0, 0);
-});
-
 EM_JS(void, replaceDrawingWithEndNote, (), {
-    Module.canvases.shown.canvas.hidden = true;
+    Module.canvas2d.context.canvas.hidden = true;
     document.getElementById('ended').hidden = false;
 });
 
-namespace {
-
-void drawQueued()
-{
-    drawOnBack(queued.data(), static_cast<int>(queued.size()));
-    queued.clear();
-}
-
-} // namespace
-
 namespace canvas {
 
-void create(const char* title) { createCanvases(title); }
+void create(const char* title) { createCanvas(title); }
 
 void fitToWindow(int& width, int& height)
 {
@@ -111,8 +93,8 @@ void fitToWindow(int& width, int& height)
     const double ratio = emscripten_get_device_pixel_ratio();
     width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-    drawQueued(); // onto the old buffer, which the resize then drops, as GL's
-    sizeCanvases(width, height);
+    queued.clear(); // a resize drops the back buffer, as GL's
+    sizeCanvas(width, height);
 }
 
 void fill(std::uint32_t colour) { queued.push_back({0, 0, 0, 0, 0, colour, Kind::fill}); }
@@ -127,10 +109,10 @@ void strokeLine(double x1, double y1, double x2, double y2, double width, std::u
     queued.push_back({x1, y1, x2, y2, width, colour, Kind::line});
 }
 
-void showBackBuffer()
+void swap()
 {
-    drawQueued();
-    copyBackToShown();
+    drawCommands(queued.data(), static_cast<int>(queued.size()));
+    queued.clear();
 }
 
 void showEnded() { replaceDrawingWithEndNote(); }

@@ -2,22 +2,22 @@
 
 #include <cstdint>
 
-// The page's two canvases: the one the visitor sees, filling the browser
-// window, and the back buffer that the GL calls draw on and each swap shows
-// whole. Pixels are counted from the bottom-left corner, as GL counts them;
-// a colour is 0xRRGGBBAA.
+// The page's canvas, filling the browser window. The GL calls' drawing is
+// queued, as a GL driver queues its commands, and each swap draws the queue
+// onto the canvas in one go: the browser shows the canvas only between such
+// turns, so the queue serves as the back buffer and no frame shows half drawn.
+// Pixels are counted from the bottom-left corner, as GL counts them; a colour
+// is 0xRRGGBBAA.
 namespace canvas {
 
 void create(const char* title);
-// Sizes both canvases to the browser window in device pixels, clearing them.
+// Sizes the canvas to the browser window in device pixels, clearing it.
 void fitToWindow(int& width, int& height);
 
-// Drawing on the back buffer is queued, as a GL driver queues its commands,
-// and done in one go by the next swap.
 void fill(std::uint32_t colour);
 void plotPixel(int x, int y, std::uint32_t colour);
 void strokeLine(double x1, double y1, double x2, double y2, double width, std::uint32_t colour);
-void showBackBuffer();
+void swap();
 
 // Hides the drawing and says, quietly, that it has ended.
 void showEnded();

@@ -1,4 +1,4 @@
-// GL and GLU as the drawing calls them, drawn on the page's back buffer: each
+// GL and GLU as the drawing calls them, drawn on the page's canvas: each
 // point fills the one pixel its position falls in, and each line is a smoothed
 // stroke at least a pixel wide, as Mesa draws smoothed lines. A canvas always
 // blends the source over what is there by the source's alpha and smooths its

@@ -174,7 +174,7 @@ void glutTimerFunc(unsigned int delayMs, void (*callback)(int), int value)
 }
 
 void glutPostRedisplay() { redisplayPosted = true; }
-void glutSwapBuffers() { canvas::showBackBuffer(); }
+void glutSwapBuffers() { canvas::swap(); }
 
 // The window shows (a reshape and its display), then the browser's loop runs
 // everything: this returns to it for good, as freeglut's loop never returns.

@@ -25,14 +25,17 @@ function launch() {
     });
 }
 
-// Each swap copies the back buffer onto the shown canvas: the page's only
-// drawImage. Its time is kept, as the native benchmark keeps glXSwapBuffers'.
+// Each swap draws the frame queued since the last one, and the drawing begins
+// every frame by clearing the whole canvas: the page's only fillRect over all
+// of it marks each swap. Its time is kept, as the native benchmark keeps
+// glXSwapBuffers'.
 function recordSwaps() {
     window.swapTimes = [];
-    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
-    CanvasRenderingContext2D.prototype.drawImage = function (...args) {
-        window.swapTimes.push(performance.now());
-        return drawImage.apply(this, args);
+    const fillRect = CanvasRenderingContext2D.prototype.fillRect;
+    CanvasRenderingContext2D.prototype.fillRect = function (x, y, width, height) {
+        if (width === this.canvas.width && height === this.canvas.height)
+            window.swapTimes.push(performance.now());
+        return fillRect.call(this, x, y, width, height);
     };
 }
 
