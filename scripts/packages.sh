@@ -31,6 +31,21 @@ need_packages() {
         { echo "Could not install: ${missing[*]}" >&2; exit 1; }
 }
 
+# need_architecture ARCH: adds a foreign dpkg architecture, for cross-building
+# against its multiarch packages, when it is not there yet.
+need_architecture() {
+    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    echo "Adding the dpkg architecture $1" >&2
+    if [ "$(id -u)" -eq 0 ]; then
+        dpkg --add-architecture "$1"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo dpkg --add-architecture "$1"
+    else
+        echo "As root, run: dpkg --add-architecture $1" >&2
+        exit 1
+    fi
+}
+
 # need_build_dependencies [ARCH [PROFILE]]: what debian/control asks to build
 # the package (for ARCH, cross-built, when given), installed like the others.
 need_build_dependencies() {
