@@ -1,5 +1,6 @@
 // picture_check WIDTH HEIGHT PIXELS: the display tests' look at a shown frame,
-// for a screenshot of the page (PIXELS: 8-bit RGB, row by row from the top).
+// for a screenshot taken by others: the page's by a browser, a kiosk's by its
+// compositor (PIXELS: 8-bit RGB, row by row from the top).
 // Prints the step whose centres the picture shows, or what is wrong with it.
 
 #include "picture_checks.h"
