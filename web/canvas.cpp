@@ -49,6 +49,7 @@ EM_JS(void, sizeCanvas, (int width, int height), {
     context.canvas.width = width;
     context.canvas.height = height;
     context.setTransform(1, 0, 0, -1, 0, height);
+    Module.canvas2d.pixelRatio = devicePixelRatio;
 });
 
 EM_JS(void, drawCommands, (const void* commands, int count), {
@@ -75,10 +76,18 @@ EM_JS(void, drawCommands, (const void* commands, int count), {
             break;
         }
     }
+    // A move to a screen of another density changes the pixel ratio alone,
+    // and no resize comes: the swap notices it and makes it one, so that the
+    // canvas is fitted to its device pixels again.
+    if (devicePixelRatio !== canvas2d.pixelRatio) {
+        canvas2d.pixelRatio = devicePixelRatio;
+        dispatchEvent(new Event('resize'));
+    }
 });
 
 EM_JS(void, replaceDrawingWithEndNote, (), {
     Module.canvas2d.context.canvas.hidden = true;
+    // Shown inside a status region, so that a screen reader says it.
     document.getElementById('ended').hidden = false;
 });
 

@@ -1,43 +1,55 @@
-// The page as a visitor meets it, opened from disk in headless Chromium: it
-// loads silently, fills the window, animates at the timer's pace, shows every
-// centre where the field puts it with antialiased chords, ignores other keys
-// and the mouse, re-stretches on a resize and ends on 'q', 'Q' or Esc. And
-// the frame log, run in Chromium's own wasm engine, prints the golden bits.
+// The page as a visitor meets it, in the browser engine BROWSER_ENGINE names
+// (chromium, firefox or webkit): opened from disk, it loads silently under its
+// own policy, asks for nothing outside itself, fills the window, animates at
+// the timer's pace, shows every centre where the field puts it with
+// antialiased chords, ignores other keys and the mouse, re-fits on a resize
+// or a new pixel ratio and ends on 'q', 'Q' or Esc; axe-core finds nothing to
+// mend; and the frame log, run in the engine's own wasm, prints the golden bits.
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { pathToFileURL } = require('node:url');
-const { launch, openPage, swapCount, waitForSwaps } = require('./chromium.js');
+const { launch } = require('./browsers.js');
 
-const pageUrl = pathToFileURL(process.env.QUILLMERE_PAGE).href;
+const pageFile = process.env.QUILLMERE_PAGE;
+const pageUrl = pathToFileURL(pageFile).href;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-page-'));
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 let browser;
 
 before(async () => {
-    browser = await launch();
+    browser = await launch(process.env.BROWSER_ENGINE);
 });
 after(async () => {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
 });
 
-async function openDrawing(viewport = { width: 1280, height: 800 }) {
-    const opened = await openPage(browser, pageUrl, viewport);
-    await waitForSwaps(opened.page, 3);
-    return opened;
+const swapCount = page => page.evaluate(() => window.swapTimes.length);
+const waitForSwaps = (page, count) => page.waitFor(n => window.swapTimes.length >= n, count, 20000);
+
+async function openDrawing(options) {
+    const page = await browser.open(pageUrl, options);
+    await waitForSwaps(page, 3);
+    return page;
+}
+
+// Nothing printed, thrown or blocked, and no request but for the page itself.
+async function assertQuiet(page, alsoAllowed) {
+    assert.deepEqual(await page.problems(alsoAllowed), []);
 }
 
 // The display tests' picture check on a screenshot: the step it shows, or a
 // failure that says what is wrong.
 async function checkPicture(page, pixelsPerPoint = 1) {
-    const { width: points, height: rows } = page.viewportSize();
-    const [width, height] = [points * pixelsPerPoint, rows * pixelsPerPoint];
+    const [width, height] = [page.size.width * pixelsPerPoint, page.size.height * pixelsPerPoint];
     const png = path.join(work, 'shot.png'), pixels = path.join(work, 'shot.rgb');
-    await page.screenshot({ path: png });
+    fs.writeFileSync(png, await page.screenshot());
     execFileSync('convert', [png, '-depth', '8', `rgb:${pixels}`]);
     let report;
     try {
@@ -48,10 +60,15 @@ async function checkPicture(page, pixelsPerPoint = 1) {
     return Number(/^step (\d+)/.exec(report)[1]);
 }
 
-const shown = page => page.evaluate(() => {
+// What the window shows: the elements with something to see (a leaf larger
+// than the 1x1 box that keeps the heading for screen readers alone).
+const shownIn = () => {
     const canvas = document.querySelector('canvas');
     const box = canvas.getBoundingClientRect();
-    const visible = [...document.body.querySelectorAll('*')].filter(e => e.getClientRects().length > 0);
+    const visible = [...document.body.querySelectorAll('*')].filter(e => {
+        const rect = e.getBoundingClientRect();
+        return e.children.length === 0 && rect.width > 1 && rect.height > 1;
+    });
     return {
         title: document.title,
         box: [box.left, box.top, box.width, box.height],
@@ -59,107 +76,233 @@ const shown = page => page.evaluate(() => {
         pixels: [canvas.width, canvas.height],
         visible: visible.map(e => e.tagName.toLowerCase() + (e.id ? '#' + e.id : '')),
     };
-});
+};
+const shown = page => page.evaluate(shownIn);
+
+async function assertFitted(page, pixelsPerPoint) {
+    const state = await shown(page);
+    assert.deepEqual(state.box, state.window);
+    assert.deepEqual(state.pixels, [page.size.width * pixelsPerPoint, page.size.height * pixelsPerPoint]);
+}
+
+async function assertEnded(page) {
+    await sleep(200);
+    const count = await swapCount(page);
+    await sleep(500);
+    assert.equal(await swapCount(page), count, 'frames after the end');
+    const state = await shown(page);
+    assert.deepEqual(state.visible, ['span#ended']);
+    assert.match(await page.evaluate(() => document.getElementById('ended').textContent), /Quillmere has ended/);
+}
 
 test('opens from disk silently, titled "Quillmere", the drawing alone over the whole window', async () => {
-    const { page, messages } = await openDrawing();
+    const page = await openDrawing();
     await waitForSwaps(page, 20);
     const state = await shown(page);
     assert.equal(state.title, 'Quillmere');
-    assert.deepEqual(state.box, state.window);
-    assert.deepEqual(state.pixels, [1280, 800]);
     assert.deepEqual(state.visible, ['canvas#quillmere']);
-    assert.deepEqual(messages, []);
+    await assertFitted(page, 1);
+    await assertQuiet(page);
     await page.close();
 });
 
 test("animates at the timer's pace: a frame every 30 ms and the time it takes to draw", async () => {
-    const { page, messages } = await openDrawing();
+    const page = await openDrawing();
     const from = await swapCount(page);
-    await page.waitForTimeout(2000);
+    await sleep(2000);
     const times = (await page.evaluate(() => window.swapTimes)).slice(from);
     const periods = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
     const median = periods[Math.floor(periods.length / 2)];
-    assert.ok(median >= 29.5 && median < 50, `median frame period ${median.toFixed(2)} ms over ${periods.length} frames`);
-    assert.deepEqual(messages, []);
+    // Firefox and WebKit round their timers to whole milliseconds.
+    assert.ok(median >= 29 && median < 50, `median frame period ${median.toFixed(2)} ms over ${periods.length} frames`);
+    await assertQuiet(page);
     await page.close();
 });
 
 test('shows every centre where the field puts it, with antialiased chords, and goes on drawing', async () => {
-    const { page, messages } = await openDrawing();
+    const page = await openDrawing();
     const first = await checkPicture(page);
-    await page.waitForTimeout(500);
+    await sleep(500);
     const second = await checkPicture(page);
     assert.ok(second > first, `step ${first}, then ${second}`);
-    assert.deepEqual(messages, []);
+    await assertQuiet(page);
     await page.close();
 });
 
 test("'x', other keys and the mouse change nothing", async () => {
-    const { page, messages } = await openDrawing();
+    const page = await openDrawing();
     for (const key of ['x', 'ArrowLeft', 'Space', 'Enter', 'F2'])
-        await page.keyboard.press(key);
+        await page.press(key);
     for (const button of ['left', 'middle', 'right'])
-        await page.mouse.click(300, 200, { button });
-    const count = await swapCount(page);
-    await waitForSwaps(page, count + 10);
-    const state = await shown(page);
-    assert.deepEqual(state.visible, ['canvas#quillmere']);
+        await page.click(300, 200, button);
+    await waitForSwaps(page, (await swapCount(page)) + 10);
+    assert.deepEqual((await shown(page)).visible, ['canvas#quillmere']);
     await checkPicture(page);
-    assert.deepEqual(messages, []);
+    await assertQuiet(page);
     await page.close();
 });
 
 test('a resize stretches the whole field over the new window', async () => {
-    const { page, messages } = await openDrawing();
-    for (const viewport of [{ width: 700, height: 900 }, { width: 1920, height: 1080 }]) {
-        await page.setViewportSize(viewport);
+    const page = await openDrawing();
+    for (const [width, height] of [[700, 900], [1920, 1080]]) {
+        await page.resize(width, height);
         await waitForSwaps(page, (await swapCount(page)) + 5);
-        const state = await shown(page);
-        assert.deepEqual(state.pixels, [viewport.width, viewport.height]);
-        assert.deepEqual(state.box, state.window);
+        await assertFitted(page, 1);
         await checkPicture(page);
     }
-    assert.deepEqual(messages, []);
+    await assertQuiet(page);
     await page.close();
 });
 
 test('on a high-density screen the field is drawn at one pixel per device pixel', async () => {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 2 });
-    const { page, messages } = await openPage(context, pageUrl);
+    const page = await openDrawing({ width: 800, height: 600, pixelRatio: 2 });
     await waitForSwaps(page, 5);
-    assert.deepEqual((await shown(page)).pixels, [1600, 1200]);
+    await assertFitted(page, 2);
     await checkPicture(page, 2);
-    assert.deepEqual(messages, []);
-    await context.close();
+    await assertQuiet(page);
+    await page.close();
+});
+
+test('a move to a screen of another density alone re-fits the canvas to its device pixels', async t => {
+    if (!browser.can.pixelRatioChange)
+        return t.skip('this driver cannot change the pixel ratio of an open page');
+    const page = await openDrawing({ width: 800, height: 600 });
+    await page.setPixelRatio(2);
+    await page.waitFor(() => document.querySelector('canvas').width === 1600, null, 5000).catch(() => {});
+    await waitForSwaps(page, (await swapCount(page)) + 3);
+    await assertFitted(page, 2);
+    await checkPicture(page, 2);
+    await assertQuiet(page);
+    await page.close();
+});
+
+test("on a phone's screen, upright and on its side, it fills the viewport and ignores taps", async t => {
+    if (!browser.can.phone)
+        return t.skip("this browser's window is wider than a phone's screen");
+    const mobile = browser.can.mobile; // else a window of a phone's size and density
+    const page = await openDrawing({ width: 390, height: 844, pixelRatio: 3, mobile });
+    await assertFitted(page, 3);
+    if (mobile)
+        for (let i = 0; i < 3; ++i)
+            await page.tap(195, 400);
+    await page.resize(844, 390);
+    await waitForSwaps(page, (await swapCount(page)) + 5);
+    await assertFitted(page, 3);
+    await checkPicture(page, 3);
+    assert.deepEqual((await shown(page)).visible, ['canvas#quillmere']);
+    await assertQuiet(page);
+    await page.close();
+});
+
+test('out of sight it slows to the browser\'s pace, and back in sight it goes on with no burst of frames', async t => {
+    if (!browser.can.hide)
+        return t.skip('this driver keeps every page in sight');
+    const page = await openDrawing();
+    await page.hide();
+    await sleep(200);
+    const hiddenFrom = await swapCount(page);
+    await sleep(3000);
+    const hiddenFrames = (await swapCount(page)) - hiddenFrom;
+    assert.ok(hiddenFrames <= 6, `${hiddenFrames} frames in 3 s out of sight`);
+    await page.show();
+    const from = await swapCount(page);
+    await sleep(1000);
+    const times = (await page.evaluate(() => window.swapTimes)).slice(from);
+    const periods = times.slice(1).map((t, i) => t - times[i]);
+    assert.ok(times.length >= 20, `${times.length} frames in the first second back`);
+    assert.ok(Math.min(...periods) >= 20, `frames back in sight ${Math.min(...periods).toFixed(1)} ms apart`);
+    await assertQuiet(page);
+    await page.close();
 });
 
 for (const key of ['q', 'Q', 'Escape']) {
     test(`'${key}' ends the drawing: no more frames, and the page says so`, async () => {
-        const { page, messages } = await openDrawing();
-        await page.keyboard.press(key);
-        await page.waitForTimeout(200);
-        const count = await swapCount(page);
-        await page.waitForTimeout(500);
-        assert.equal(await swapCount(page), count, 'frames after the end');
-        const state = await shown(page);
-        assert.deepEqual(state.visible, ['p#ended']);
-        assert.match(await page.textContent('#ended'), /Quillmere has ended/);
-        assert.deepEqual(messages, []);
+        const page = await openDrawing();
+        await page.press(key);
+        await assertEnded(page);
+        assert.ok(await page.evaluate(() => document.getElementById('ended').closest('[role=status]') !== null),
+            'the end note is not announced');
+        await assertQuiet(page);
         await page.close();
     });
 }
 
-test("the frame log prints the golden record in Chromium's own wasm engine", async () => {
+// axe-core's own source, run as a function of the page: the page's policy
+// allows no other script, and a driver's own are let through.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const runAxe = new Function(`${axeSource}
+    return axe.run(document).then(results => results.violations.map(violation =>
+        violation.id + ': ' + violation.nodes.map(node => node.target.join(' ')).join(', ')));`);
+
+test('axe-core finds nothing to mend, on the drawing or after its end', async () => {
+    const page = await openDrawing();
+    assert.deepEqual(await page.evaluate(runAxe), [], 'on the drawing');
+    await page.press('q');
+    await sleep(300);
+    assert.deepEqual(await page.evaluate(runAxe), [], 'after the end');
+    await page.close();
+});
+
+// Serves FOLDER on a free port of this machine, keeping the path of each request.
+async function serve(folder) {
+    const asked = [];
+    const server = http.createServer((request, response) => {
+        asked.push(request.url);
+        const file = path.join(folder, path.normalize(request.url).replace(/^(\.\.[/\\])+/, ''));
+        if (!fs.existsSync(file) || !fs.statSync(file).isFile())
+            return response.writeHead(404).end();
+        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(fs.readFileSync(file));
+    });
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    return { asked, url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+test('in a 640x360 frame of another page, served over http, it fills the frame and waits for its focus', async () => {
+    const site = path.join(work, 'site');
+    fs.mkdirSync(site, { recursive: true });
+    fs.copyFileSync(browser.watched(pageFile), path.join(site, 'quillmere.html'));
+    fs.writeFileSync(path.join(site, 'parent.html'), `<!doctype html><html lang="en"><title>parent</title>
+        <link rel="icon" href="data:,"><input id="before" autofocus>
+        <iframe src="quillmere.html" width="640" height="360" style="border: 0; display: block"></iframe>`);
+    fs.copyFileSync(browser.watched(path.join(site, 'parent.html')), path.join(site, 'parent.html'));
+    const server = await serve(site);
+    const page = await browser.open(`${server.url}/parent.html`, { width: 1000, height: 600 });
+    await page.waitFor(() => (document.querySelector('iframe').contentWindow.swapTimes || []).length >= 3, null, 20000);
+    const frameState = () => page.evaluate(() => {
+        const frame = document.querySelector('iframe').contentWindow;
+        const canvas = frame.document.querySelector('canvas');
+        const box = canvas.getBoundingClientRect();
+        return { focus: document.activeElement.id, frames: frame.swapTimes.length, pixels: [canvas.width, canvas.height],
+            box: [box.left, box.top, box.width, box.height], ended: !frame.document.getElementById('ended').hidden,
+            problems: frame.pageProblems };
+    });
+    let state = await frameState();
+    assert.deepEqual([state.focus, state.pixels, state.box], ['before', [640, 360], [0, 0, 640, 360]]);
+    await page.press('q'); // into the parent's field, not the drawing
+    await sleep(300);
+    state = await frameState();
+    assert.equal(state.ended, false, "'q' typed into the parent ended the drawing");
+    await page.click(320, 200); // the frame takes the focus
+    await page.press('q');
+    await sleep(300);
+    state = await frameState();
+    assert.equal(state.ended, true, "'q' in the focused frame did not end the drawing");
+    assert.deepEqual(state.problems, []);
+    await assertQuiet(page, [`${server.url}/quillmere.html`]);
+    assert.deepEqual([...new Set(server.asked)].sort(), ['/parent.html', '/quillmere.html']);
+    await page.close();
+    server.close();
+});
+
+test("the frame log prints the golden record in the engine's own wasm", async () => {
     const host = path.join(work, 'frame_log.html');
     fs.writeFileSync(host, `<!doctype html><title>frame log</title><script>
         var lines = [];
         var Module = { print: line => lines.push(line), printErr: line => lines.push('stderr: ' + line),
                        onExit: status => { window.exitStatus = status; } };
         </script><script src="${pathToFileURL(process.env.FRAME_LOG).href}"></script>`);
-    const page = await browser.newPage();
-    await page.goto(pathToFileURL(host).href);
-    await page.waitForFunction(() => window.exitStatus !== undefined, null, { timeout: 120000 });
+    const page = await browser.open(pathToFileURL(host).href);
+    await page.waitFor(() => window.exitStatus !== undefined, null, 120000);
     const result = await page.evaluate(async () => {
         const text = new TextEncoder().encode(lines.join('\n') + '\n');
         const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', text));
@@ -170,4 +313,27 @@ test("the frame log prints the golden record in Chromium's own wasm engine", asy
     assert.equal(result.lines, golden.toString().split('\n').length - 1);
     assert.equal(result.digest, crypto.createHash('sha256').update(golden).digest('hex'));
     await page.close();
+});
+
+test('what these tests listen for is heard: a page that prints, throws, breaks its policy and asks elsewhere', async () => {
+    const site = path.join(work, 'broken');
+    fs.mkdirSync(site, { recursive: true });
+    fs.writeFileSync(path.join(site, 'broken.html'), `<!doctype html><html lang="en"><meta http-equiv="Content-Security-Policy"
+        content="default-src 'none'; script-src 'unsafe-inline'; img-src 'self'"><title>broken</title>
+        <script>
+        console.error('printed by the page');
+        setTimeout(() => { throw new Error('thrown by the page'); });
+        fetch('http://127.0.0.1:9/blocked').catch(() => {});
+        document.documentElement.append(Object.assign(new Image(), { src: 'stray.png' }));
+        </script>`);
+    fs.copyFileSync(browser.watched(path.join(site, 'broken.html')), path.join(site, 'broken.html'));
+    const server = await serve(site);
+    const page = await browser.open(`${server.url}/broken.html`);
+    await sleep(1000);
+    const problems = (await page.problems()).join('\n');
+    for (const heard of [/error: printed by the page/, /uncaught: .*thrown by the page/,
+        /blocked by the policy \(connect-src\): http:\/\/127.0.0.1:9\/blocked/, /asked for http:.*\/stray.png/])
+        assert.match(problems, heard);
+    await page.close();
+    server.close();
 });

@@ -1,0 +1,220 @@
+// Debian's WebKitGTK: its MiniBrowser, driven by WebKitWebDriver (classic W3C
+// WebDriver) on an Xvfb display of its own, through node's own fetch. Each
+// page is a session, and so a MiniBrowser, of its own.
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+const { fileURLToPath, pathToFileURL } = require('node:url');
+const { watchPage, strayRequests } = require('./browsers.js');
+
+// The MiniBrowser of the newest WebKitGTK installed (its API version is in
+// the folder's name), unless MINIBROWSER names one.
+function miniBrowser() {
+    if (process.env.MINIBROWSER)
+        return process.env.MINIBROWSER;
+    const found = fs.readdirSync('/usr/lib').flatMap(folder => {
+        try {
+            return fs.readdirSync(path.join('/usr/lib', folder)).filter(name => /^webkit2?gtk-[\d.]+$/.test(name))
+                .map(name => path.join('/usr/lib', folder, name, 'MiniBrowser'));
+        } catch {
+            return [];
+        }
+    }).filter(file => fs.existsSync(file)).sort();
+    if (found.length === 0)
+        throw new Error("no WebKitGTK MiniBrowser: install Debian's webkit2gtk-driver, or set MINIBROWSER");
+    return found[found.length - 1];
+}
+
+// A program that prints one line (a display number) once it is ready.
+function started(command, args, options, ready) {
+    return new Promise((resolve, reject) => {
+        const child = spawn(command, args, options);
+        let said = '';
+        const listen = stream => stream && stream.on('data', chunk => {
+            said += chunk;
+            const answer = ready(said);
+            if (answer !== undefined)
+                resolve({ child, answer });
+        });
+        listen(child.stdout);
+        listen(child.stderr);
+        if (child.stdio[3])
+            listen(child.stdio[3]);
+        child.on('error', reject);
+        child.on('exit', code => reject(new Error(`${command} ended (${code}) before it was ready: ${said}`)));
+    });
+}
+
+const startDisplay = () => started('Xvfb', ['-displayfd', '3', '-screen', '0', '3000x2000x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] }, said => /^\d+\n/.test(said) ? said.trim() : undefined);
+
+// A driver on a free port; its browsers draw at pixelRatio device pixels per point.
+async function startDriver(display, pixelRatio) {
+    const port = await new Promise(resolve => {
+        const probe = net.createServer().listen(0, '127.0.0.1', () => {
+            const { port: free } = probe.address();
+            probe.close(() => resolve(free));
+        });
+    });
+    const child = spawn('WebKitWebDriver', [`--port=${port}`], {
+        env: { ...process.env, DISPLAY: `:${display}`, GDK_SCALE: String(pixelRatio) }, stdio: 'ignore',
+    });
+    const url = `http://127.0.0.1:${port}`;
+    for (let tries = 0; ; ++tries) {
+        try {
+            await call(url, 'GET', '/status');
+            return { child, url };
+        } catch (error) {
+            if (tries === 100)
+                throw new Error(`WebKitWebDriver does not answer on port ${port}: ${error.message}`);
+            await new Promise(resolve => setTimeout(resolve, 50));
+        }
+    }
+}
+
+// One WebDriver call; its value, or the driver's error as an exception.
+async function call(base, method, route, body) {
+    const response = await fetch(base + route, {
+        method, headers: { 'Content-Type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (!response.ok)
+        throw new Error(`WebDriver ${method} ${route}: ${value.error}: ${value.message}`);
+    return value;
+}
+
+// WebDriver's names of the keys the tests press.
+const keyCodes = { Escape: '\uE00C', Enter: '\uE007', Space: ' ', ArrowLeft: '\uE012', F2: '\uE032' };
+const buttons = { left: 0, middle: 1, right: 2 };
+
+class Page {
+    constructor(session, url) {
+        this.session = session;
+        this.url = url;
+    }
+
+    send(method, route, body) { return call(this.session, method, route, body); }
+
+    // The function runs in the page, and its promise, if any, is awaited.
+    async evaluate(fn, arg) {
+        const { failed, value } = await this.send('POST', '/execute/async', {
+            script: `const done = arguments[1];
+                Promise.resolve().then(() => (${fn})(arguments[0])).then(
+                    value => done({ value }), error => done({ failed: String(error && error.stack || error) }));`,
+            args: [arg === undefined ? null : arg],
+        });
+        if (failed)
+            throw new Error(`in the page: ${failed}`);
+        return value;
+    }
+
+    async waitFor(fn, arg, timeout) {
+        const until = Date.now() + timeout;
+        while (!(await this.evaluate(fn, arg))) {
+            if (Date.now() > until)
+                throw new Error(`waited ${timeout} ms for ${fn}`);
+            await new Promise(resolve => setTimeout(resolve, 50));
+        }
+    }
+
+    async press(key) {
+        const value = keyCodes[key] || key;
+        await this.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [
+            { type: 'keyDown', value }, { type: 'keyUp', value }] }] });
+    }
+
+    async click(x, y, button = 'left') {
+        await this.send('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+            actions: [{ type: 'pointerMove', x, y, origin: 'viewport' },
+                { type: 'pointerDown', button: buttons[button] }, { type: 'pointerUp', button: buttons[button] }] }] });
+    }
+
+    // WebDriver sizes the window, toolbar and all: the viewport is then
+    // corrected by what the window's frame takes.
+    async resize(width, height) {
+        for (let tries = 0; tries < 3; ++tries) {
+            const shown = await this.evaluate(() => [innerWidth, innerHeight]);
+            if (shown[0] === width && shown[1] === height)
+                break;
+            const rect = await this.send('GET', '/window/rect');
+            await this.send('POST', '/window/rect',
+                { x: 0, y: 0, width: rect.width + width - shown[0], height: rect.height + height - shown[1] });
+            await new Promise(resolve => setTimeout(resolve, 200));
+        }
+        this.size = { width, height };
+        const shown = await this.evaluate(() => [innerWidth, innerHeight]);
+        if (shown[0] !== width || shown[1] !== height)
+            throw new Error(`the viewport is ${shown.join('x')}, not ${width}x${height}`);
+    }
+
+    // A window put out of sight (minimised), and back.
+    async hide() { await this.send('POST', '/window/minimize', {}); }
+    async show() { await this.send('POST', '/window/rect', { x: 0, y: 0 }); }
+
+    async screenshot() { return Buffer.from(await this.send('GET', '/screenshot'), 'base64'); }
+
+    async problems(alsoAllowed = []) {
+        const { problems, requests } = await this.evaluate(() => ({
+            problems: window.pageProblems,
+            requests: performance.getEntriesByType('resource').map(entry => entry.name),
+        }));
+        return [...problems, ...strayRequests([this.url, ...alsoAllowed], requests)];
+    }
+
+    close() { return call(this.session, 'DELETE', ''); }
+}
+
+// The driver hears no console: each page is opened as a copy with the
+// watcher as its very first script, before the page's own policy, which
+// then applies to the rest alone.
+let copies;
+function watchedCopy(file) {
+    copies = copies || fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-webkit-'));
+    const copy = path.join(copies, String(fs.readdirSync(copies).length));
+    fs.mkdirSync(copy);
+    const watcher = `<script>(${watchPage})(true);</script>`;
+    const page = fs.readFileSync(file, 'utf8');
+    const first = /<meta http-equiv="Content-Security-Policy"|<title>|<script/.exec(page);
+    fs.writeFileSync(path.join(copy, path.basename(file)), page.slice(0, first.index) + watcher + page.slice(first.index));
+    return path.join(copy, path.basename(file));
+}
+const watchedUrl = url => url.startsWith('file:') ? pathToFileURL(watchedCopy(fileURLToPath(url))).href : url;
+
+async function launchWebKit() {
+    const binary = miniBrowser();
+    const display = await startDisplay();
+    const drivers = new Map(); // one for each pixel ratio
+    const driver = pixelRatio => {
+        if (!drivers.has(pixelRatio))
+            drivers.set(pixelRatio, startDriver(display.answer, pixelRatio));
+        return drivers.get(pixelRatio);
+    };
+    return {
+        // MiniBrowser's window is never narrower than its toolbar (447 points).
+        can: { phone: false, mobile: false, pixelRatioChange: false, hide: true },
+        watched: watchedCopy,
+        async open(url, { width = 1280, height = 800, pixelRatio = 1 } = {}) {
+            const { url: base } = await driver(pixelRatio);
+            const { sessionId } = await call(base, 'POST', '/session', { capabilities: { alwaysMatch: {
+                browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
+            const page = new Page(`${base}/session/${sessionId}`, watchedUrl(url));
+            await page.send('POST', '/timeouts', { script: 120000 });
+            await page.send('POST', '/url', { url: 'about:blank' });
+            await page.resize(width, height);
+            await page.send('POST', '/url', { url: page.url });
+            return page;
+        },
+        async close() {
+            for (const started of drivers.values())
+                (await started).child.kill();
+            display.child.kill();
+            if (copies)
+                fs.rmSync(copies, { recursive: true, force: true });
+        },
+    };
+}
+
+module.exports = { launchWebKit };

@@ -1,0 +1,22 @@
+// node seal_page.js PAGE: gives the built page its Content-Security-Policy,
+// which allows exactly the page's own inline script and style (by their
+// SHA-256), the compiling of its embedded wasm and the fetch of it from its
+// data: address, and nothing else.
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+
+const file = process.argv[2];
+const page = fs.readFileSync(file, 'utf8');
+const hashes = tag => [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))]
+    .map(match => `'sha256-${crypto.createHash('sha256').update(match[1]).digest('base64')}'`);
+const [scripts, styles] = [hashes('script'), hashes('style')];
+if (scripts.length === 0 || styles.length === 0)
+    throw new Error(`${file}: no inline script or style to allow`);
+const policy = [
+    "default-src 'none'", `script-src ${scripts.join(' ')} 'wasm-unsafe-eval'`, `style-src ${styles.join(' ')}`,
+    'img-src data:', 'connect-src data:', "base-uri 'none'", "form-action 'none'", "object-src 'none'",
+].join('; ');
+const meta = /(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)/;
+if (!meta.test(page))
+    throw new Error(`${file}: no Content-Security-Policy to fill in`);
+fs.writeFileSync(file, page.replace(meta, `$1${policy}$2`));
