@@ -50,7 +50,9 @@ function started(command, args, options, ready) {
 const startDisplay = () => started('Xvfb', ['-displayfd', '3', '-screen', '0', '3000x2000x24', '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] }, said => /^\d+\n/.test(said) ? said.trim() : undefined);
 
-// A driver on a free port; its browsers draw at pixelRatio device pixels per point.
+// A driver on a free port; its browsers draw at pixelRatio device pixels per
+// point, and composite in software, as Chromium does here without a GPU (GL
+// compositing on Mesa's llvmpipe costs five times the CPU).
 async function startDriver(display, pixelRatio) {
     const port = await new Promise(resolve => {
         const probe = net.createServer().listen(0, '127.0.0.1', () => {
@@ -59,7 +61,8 @@ async function startDriver(display, pixelRatio) {
         });
     });
     const child = spawn('WebKitWebDriver', [`--port=${port}`], {
-        env: { ...process.env, DISPLAY: `:${display}`, GDK_SCALE: String(pixelRatio) }, stdio: 'ignore',
+        env: { ...process.env, DISPLAY: `:${display}`, GDK_SCALE: String(pixelRatio), WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
+        stdio: 'ignore',
     });
     const url = `http://127.0.0.1:${port}`;
     for (let tries = 0; ; ++tries) {
