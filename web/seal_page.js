@@ -1,7 +1,9 @@
 // node seal_page.js PAGE: gives the built page its Content-Security-Policy,
 // which allows exactly the page's own inline script and style (by their
 // SHA-256), the compiling of its embedded wasm and the fetch of it from its
-// data: address, and nothing else.
+// data: address, and nothing else; but for fetches from the page's own host,
+// which the page never makes, and through which audits such as Lighthouse's
+// read the host's robots.txt.
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 
@@ -14,7 +16,7 @@ if (scripts.length === 0 || styles.length === 0)
     throw new Error(`${file}: no inline script or style to allow`);
 const policy = [
     "default-src 'none'", `script-src ${scripts.join(' ')} 'wasm-unsafe-eval'`, `style-src ${styles.join(' ')}`,
-    'img-src data:', 'connect-src data:', "base-uri 'none'", "form-action 'none'", "object-src 'none'",
+    'img-src data:', "connect-src 'self' data:", "base-uri 'none'", "form-action 'none'", "object-src 'none'",
 ].join('; ');
 const meta = /(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)/;
 if (!meta.test(page))

@@ -27,28 +27,21 @@ function miniBrowser() {
     return found[found.length - 1];
 }
 
-// A program that prints one line (a display number) once it is ready.
-function started(command, args, options, ready) {
+// An Xvfb server on a free display, which it writes on fd 3 once it is ready.
+function startDisplay() {
     return new Promise((resolve, reject) => {
-        const child = spawn(command, args, options);
+        const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3000x2000x24', '-nolisten', 'tcp'],
+            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
         let said = '';
-        const listen = stream => stream && stream.on('data', chunk => {
+        child.stdio[3].on('data', chunk => {
             said += chunk;
-            const answer = ready(said);
-            if (answer !== undefined)
-                resolve({ child, answer });
+            if (said.endsWith('\n'))
+                resolve({ child, display: said.trim() });
         });
-        listen(child.stdout);
-        listen(child.stderr);
-        if (child.stdio[3])
-            listen(child.stdio[3]);
         child.on('error', reject);
-        child.on('exit', code => reject(new Error(`${command} ended (${code}) before it was ready: ${said}`)));
+        child.on('exit', code => reject(new Error(`Xvfb ended (${code}) before it was ready`)));
     });
 }
-
-const startDisplay = () => started('Xvfb', ['-displayfd', '3', '-screen', '0', '3000x2000x24', '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] }, said => /^\d+\n/.test(said) ? said.trim() : undefined);
 
 // A driver on a free port; its browsers draw at pixelRatio device pixels per
 // point, and composite in software, as Chromium does here without a GPU (GL
@@ -188,11 +181,11 @@ const watchedUrl = url => url.startsWith('file:') ? pathToFileURL(watchedCopy(fi
 
 async function launchWebKit() {
     const binary = miniBrowser();
-    const display = await startDisplay();
+    const xvfb = await startDisplay();
     const drivers = new Map(); // one for each pixel ratio
     const driver = pixelRatio => {
         if (!drivers.has(pixelRatio))
-            drivers.set(pixelRatio, startDriver(display.answer, pixelRatio));
+            drivers.set(pixelRatio, startDriver(xvfb.display, pixelRatio));
         return drivers.get(pixelRatio);
     };
     return {
@@ -213,7 +206,7 @@ async function launchWebKit() {
         async close() {
             for (const started of drivers.values())
                 (await started).child.kill();
-            display.child.kill();
+            xvfb.child.kill();
             if (copies)
                 fs.rmSync(copies, { recursive: true, force: true });
         },
