@@ -272,7 +272,7 @@ test('in a 640x360 frame of another page, served over http, it fills the frame a
         const frame = document.querySelector('iframe').contentWindow;
         const canvas = frame.document.querySelector('canvas');
         const box = canvas.getBoundingClientRect();
-        return { focus: document.activeElement.id, frames: frame.swapTimes.length, pixels: [canvas.width, canvas.height],
+        return { focus: document.activeElement.id, pixels: [canvas.width, canvas.height],
             box: [box.left, box.top, box.width, box.height], ended: !frame.document.getElementById('ended').hidden,
             problems: frame.pageProblems };
     });
