@@ -62,4 +62,4 @@ function launch(name) {
     return engines[name]();
 }
 
-module.exports = { launch, engineNames: Object.keys(engines), watchPage, strayRequests };
+module.exports = { launch, watchPage, strayRequests };

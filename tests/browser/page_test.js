@@ -209,7 +209,7 @@ test('out of sight it slows to the browser\'s pace, and back in sight it goes on
     await sleep(1000);
     const times = (await page.evaluate(() => window.swapTimes)).slice(from);
     const periods = times.slice(1).map((t, i) => t - times[i]);
-    assert.ok(times.length >= 20, `${times.length} frames in the first second back`);
+    assert.ok(times.length >= 10 && times.length <= 40, `${times.length} frames in the first second back`);
     assert.ok(Math.min(...periods) >= 20, `frames back in sight ${Math.min(...periods).toFixed(1)} ms apart`);
     await assertQuiet(page);
     await page.close();

@@ -70,12 +70,14 @@ async function startDriver(display, pixelRatio) {
     }
 }
 
-// One WebDriver call; its value, or the driver's error as an exception.
+// One WebDriver call; its value, or the driver's error as an exception. A
+// call that hangs (a browser gone) fails in time to say which it was.
 async function call(base, method, route, body) {
     const response = await fetch(base + route, {
         method, headers: { 'Content-Type': 'application/json' },
         body: body === undefined ? undefined : JSON.stringify(body),
-    });
+        signal: AbortSignal.timeout(60000),
+    }).catch(error => { throw new Error(`WebDriver ${method} ${route}: ${error.message}`); });
     const { value } = await response.json();
     if (!response.ok)
         throw new Error(`WebDriver ${method} ${route}: ${value.error}: ${value.message}`);
@@ -160,7 +162,11 @@ class Page {
         return [...problems, ...strayRequests([this.url, ...alsoAllowed], requests)];
     }
 
-    close() { return call(this.session, 'DELETE', ''); }
+    async close() {
+        if (!this.closed)
+            await call(this.session, 'DELETE', '');
+        this.closed = true;
+    }
 }
 
 // The driver hears no console: each page is opened as a copy with the
@@ -193,19 +199,28 @@ async function launchWebKit() {
         can: { phone: false, mobile: false, pixelRatioChange: false, hide: true },
         watched: watchedCopy,
         async open(url, { width = 1280, height = 800, pixelRatio = 1 } = {}) {
-            const { url: base } = await driver(pixelRatio);
-            const { sessionId } = await call(base, 'POST', '/session', { capabilities: { alwaysMatch: {
+            const started = await driver(pixelRatio);
+            // A driver holds one session at a time: one a failed test left
+            // open goes first.
+            if (started.page)
+                await started.page.close().catch(() => {});
+            const { sessionId } = await call(started.url, 'POST', '/session', { capabilities: { alwaysMatch: {
                 browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
-            const page = new Page(`${base}/session/${sessionId}`, watchedUrl(url));
+            const page = started.page = new Page(`${started.url}/session/${sessionId}`, watchedUrl(url));
             await page.send('POST', '/timeouts', { script: 120000 });
             await page.send('POST', '/url', { url: 'about:blank' });
             await page.resize(width, height);
             await page.send('POST', '/url', { url: page.url });
             return page;
         },
+        // Each driver's session first: a driver with one open does not end.
         async close() {
-            for (const started of drivers.values())
-                (await started).child.kill();
+            for (const starting of drivers.values()) {
+                const started = await starting;
+                if (started.page)
+                    await started.page.close().catch(() => {});
+                started.child.kill();
+            }
             xvfb.child.kill();
             if (copies)
                 fs.rmSync(copies, { recursive: true, force: true });
