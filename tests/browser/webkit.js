@@ -133,17 +133,24 @@ class Page {
     // WebDriver sizes the window, toolbar and all: the viewport is then
     // corrected by what the window's frame takes.
     async resize(width, height) {
+        const viewport = () => this.evaluate(() => [innerWidth, innerHeight]);
         for (let tries = 0; tries < 3; ++tries) {
-            const shown = await this.evaluate(() => [innerWidth, innerHeight]);
+            const shown = await viewport();
             if (shown[0] === width && shown[1] === height)
                 break;
             const rect = await this.send('GET', '/window/rect');
             await this.send('POST', '/window/rect',
                 { x: 0, y: 0, width: rect.width + width - shown[0], height: rect.height + height - shown[1] });
-            await new Promise(resolve => setTimeout(resolve, 200));
+            // The page learns its new size a moment later, longer on a busy machine.
+            for (const until = Date.now() + 5000; Date.now() < until;) {
+                const now = await viewport();
+                if (now[0] !== shown[0] || now[1] !== shown[1])
+                    break;
+                await new Promise(resolve => setTimeout(resolve, 50));
+            }
         }
         this.size = { width, height };
-        const shown = await this.evaluate(() => [innerWidth, innerHeight]);
+        const shown = await viewport();
         if (shown[0] !== width || shown[1] !== height)
             throw new Error(`the viewport is ${shown.join('x')}, not ${width}x${height}`);
     }
