@@ -214,7 +214,7 @@ async function launchWebKit() {
             const { sessionId } = await call(started.url, 'POST', '/session', { capabilities: { alwaysMatch: {
                 browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
             const page = started.page = new Page(`${started.url}/session/${sessionId}`, watchedUrl(url));
-            await page.send('POST', '/timeouts', { script: 120000 });
+            await page.send('POST', '/timeouts', { script: 50000 }); // within the call's own minute
             await page.send('POST', '/url', { url: 'about:blank' });
             await page.resize(width, height);
             await page.send('POST', '/url', { url: page.url });
