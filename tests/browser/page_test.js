@@ -168,7 +168,6 @@ test('a move to a screen of another density alone re-fits the canvas to its devi
         return t.skip('this driver cannot change the pixel ratio of an open page');
     const page = await openDrawing({ width: 800, height: 600 });
     await page.setPixelRatio(2);
-    await page.waitFor(() => document.querySelector('canvas').width === 1600, null, 5000).catch(() => {});
     await waitForSwaps(page, (await swapCount(page)) + 3);
     await assertFitted(page, 2);
     await checkPicture(page, 2);
