@@ -6,15 +6,44 @@
 set -euo pipefail
 source=$1 version=$2
 fail() { echo "FAIL: $*"; exit 1; }
+
+# dep5_of_all_files copyright|licence COPYRIGHT_FILE: what a machine-readable
+# debian/copyright says of "Files: *", read paragraph by paragraph: its first
+# Copyright line, or its licence's text, given in that paragraph or in a
+# stand-alone License paragraph of the same name ("." lines made blank).
+dep5_of_all_files() {
+    awk -v want="$1" 'BEGIN { RS = ""; FS = "\n" }
+        {
+            files = copyright = license = body = field = ""
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^[A-Za-z-]+:/) {
+                    field = substr($i, 1, index($i, ":") - 1)
+                    value = substr($i, index($i, ":") + 1); sub(/^[ \t]+/, "", value)
+                    if (field == "Files") files = value
+                    else if (field == "Copyright") copyright = value
+                    else if (field == "License") license = value
+                } else if (field == "License" && $i ~ /^[ \t]/) {
+                    line = substr($i, 2); if (line == ".") line = ""
+                    body = body line "\n"
+                }
+            }
+            if (files == "*") { holder = copyright; name = license; text = body }
+            else if (NR > 1 && files == "" && license != "") standalone[license] = body
+        }
+        END {
+            if (text == "") text = standalone[name]
+            if (want == "copyright") print holder; else printf "%s", text
+        }' "$2"
+}
 latest=$(grep -m1 '^Quillmere ' "$source/NEWS")
 [[ $latest =~ ^Quillmere\ ([^ ]+)\ \(([0-9]{4}-[0-9]{2}-[0-9]{2})\)$ ]] ||
     fail "NEWS does not open with 'Quillmere VERSION (YYYY-MM-DD)': $latest"
 [ "${BASH_REMATCH[1]}" = "$version" ] || fail "NEWS's latest release is ${BASH_REMATCH[1]}, the build's $version"
 released=${BASH_REMATCH[2]}
 
-grep -q "^\.TH QUILLMERE 6 $released \"Quillmere $version\"" "$source/docs/quillmere.6" ||
+grep -q "^\.TH QUILLMERE 6 $released \"Quillmere $version\"" "$source/data/quillmere.6" ||
     fail "the man page does not name version $version of $released"
-metainfo=$(grep -m1 -o '<release [^>]*>' "$source/docs/io.github.quillmere.Quillmere.metainfo.xml")
+metainfo=$(grep -m1 -o '<release [^>]*>' "$source/data/io.github.quillmere.Quillmere.metainfo.xml")
 [ "$metainfo" = "<release version=\"$version\" date=\"$released\">" ] ||
     fail "the metainfo's latest release is $metainfo, NEWS's $version of $released"
 grep -q "^Copyright (c) [0-9]\{4\} " "$source/LICENSE" || fail "LICENSE names no copyright"
@@ -24,10 +53,9 @@ if [ -d "$source/debian" ]; then
     # The first line's "(EPOCH:UPSTREAM-REVISION)", epoch and revision dropped.
     debian=$(sed -n '1s/^[^ ]* (\([0-9]*:\)\{0,1\}\(.*\)-[^-)]*).*/\2/p' "$source/debian/changelog")
     [ "$debian" = "$version" ] || fail "debian/changelog packages upstream version '$debian', not $version"
-    # DEP-5 keeps the licence as an indented paragraph, with "." for a blank line.
-    holder=$(sed -n 's/^Copyright: //p' "$source/debian/copyright")
+    holder=$(dep5_of_all_files copyright "$source/debian/copyright")
     grep -qx "Copyright (c) $holder" "$source/LICENSE" || fail "LICENSE does not name the copyright of debian/copyright: $holder"
-    diff <(sed -n '/^License: Expat/,$p' "$source/debian/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') \
+    diff <(dep5_of_all_files licence "$source/debian/copyright") \
         <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") || fail "LICENSE and debian/copyright differ"
     echo "version $version of $released; Debian packages it, with the same copyright"
 else

@@ -8,10 +8,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$source/scripts/make-icon" "$frame_log" "$work" >/dev/null
 id=io.github.quillmere.Quillmere
-cmp "$work/$id.svg" "$source/docs/icons/$id.svg" ||
-    { echo "docs/icons/$id.svg is not what scripts/make-icon makes now"; exit 1; }
+cmp "$work/$id.svg" "$source/data/icons/$id.svg" ||
+    { echo "data/icons/$id.svg is not what scripts/make-icon makes now"; exit 1; }
 for size in 48 64 128 256; do
-    [ "$(identify -format '%wx%h' "$source/docs/icons/$id-$size.png")" = "${size}x$size" ] ||
+    [ "$(identify -format '%wx%h' "$source/data/icons/$id-$size.png")" = "${size}x$size" ] ||
         { echo "$id-$size.png is not $size px square"; exit 1; }
 done
 echo "icon: remade from frame_log, the same"
