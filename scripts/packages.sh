@@ -1,11 +1,11 @@
-# Sourced by ./run and ./check: installs the Debian or Ubuntu packages a step
+# Sourced by ./run and ./check: installs the Debian packages a step
 # needs, when they are missing.
 
 # need_packages PACKAGE...: installs those not yet installed, with apt-get as
 # root, else through sudo; without either it prints the command and stops.
 need_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "Not a Debian or Ubuntu system: make sure these are installed: $*" >&2
+        echo "Not a Debian system: make sure these are installed: $*" >&2
         return 0
     fi
     local missing=() package
