@@ -12,6 +12,7 @@ native=$(realpath "$1") web=$(realpath "$2") seconds=${3:-10}
 export NODE_PATH=$web/tests/browser/node_modules
 
 row='%-7s %-24s %7s %8s %7s %7s %9s\n'
+# shellcheck disable=SC2059  # every line of the table has the one format
 printf "$row" cores program fps median p95 max cpu/frame
 for cores in all 0,1; do
     pin=()

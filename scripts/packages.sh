@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the lists are for the steps that source this file
 # Sourced by ./run and ./check: installs the Debian packages a step
 # needs, when they are missing.
 
@@ -15,19 +16,19 @@ need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local install="apt-get install -y --no-install-recommends ${missing[*]}"
+    local install=(apt-get install -y --no-install-recommends "${missing[@]}")
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null 2>&1; then
             echo "Missing packages. As root, run:" >&2
-            echo "  apt-get update && $install" >&2
+            echo "  apt-get update && ${install[*]}" >&2
             exit 1
         fi
         sudo="sudo"
     fi
     echo "Installing ${missing[*]}" >&2
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        $sudo env DEBIAN_FRONTEND=noninteractive $install >/dev/null ||
+        $sudo env DEBIAN_FRONTEND=noninteractive "${install[@]}" >/dev/null ||
         { echo "Could not install: ${missing[*]}" >&2; exit 1; }
 }
 

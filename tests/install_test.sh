@@ -7,9 +7,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 id=io.github.quillmere.Quillmere
-files=(bin/quillmere share/man/man6/quillmere.6 share/applications/$id.desktop
-    share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg
-    share/icons/hicolor/48x48/apps/$id.png share/doc/quillmere/examples/sway-config
+files=(bin/quillmere share/man/man6/quillmere.6 "share/applications/$id.desktop"
+    "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg"
+    "share/icons/hicolor/48x48/apps/$id.png" share/doc/quillmere/examples/sway-config
     share/doc/quillmere/examples/xinitrc share/doc/quillmere/examples/bash_profile
     share/doc/quillmere/examples/autologin.conf)
 
