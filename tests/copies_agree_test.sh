@@ -11,10 +11,12 @@ failed=0
 
 # fixture: the copies as they stand, in $work/tree.
 fixture() {
-    rm -rf "$work/tree" && mkdir -p "$work/tree/data" "$work/tree/debian"
+    rm -rf "$work/tree" && mkdir -p "$work/tree/data"
     cp "$source/NEWS" "$source/LICENSE" "$work/tree/"
     cp "$source/data/quillmere.6" "$source/data/io.github.quillmere.Quillmere.metainfo.xml" "$work/tree/data/"
-    cp "$source/debian/changelog" "$source/debian/copyright" "$work/tree/debian/" 2>/dev/null || true
+    if [ -d "$source/debian" ]; then
+        mkdir "$work/tree/debian" && cp "$source/debian/changelog" "$source/debian/copyright" "$work/tree/debian/"
+    fi
 }
 # split_licence: debian/copyright with a Source field, the licence in a
 # paragraph of its own, and a stanza for debian/*, as a Debian maintainer writes it.
