@@ -2,6 +2,10 @@
 # Sourced by ./run and ./check: installs the Debian packages a step
 # needs, when they are missing.
 
+# apt waits up to five minutes for another apt or dpkg to finish (a fresh
+# desktop's unattended upgrades, another step) rather than failing at once.
+apt_waits=(-o DPkg::Lock::Timeout=300)
+
 # need_packages PACKAGE...: installs those not yet installed, with apt-get as
 # root, else through sudo; without either it prints the command and stops.
 need_packages() {
@@ -16,19 +20,19 @@ need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+    local install=(install -y --no-install-recommends "${missing[@]}")
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null 2>&1; then
             echo "Missing packages. As root, run:" >&2
-            echo "  apt-get update && ${install[*]}" >&2
+            echo "  apt-get update && apt-get ${install[*]}" >&2
             exit 1
         fi
         sudo="sudo"
     fi
     echo "Installing ${missing[*]}" >&2
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        $sudo env DEBIAN_FRONTEND=noninteractive "${install[@]}" >/dev/null ||
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" "${install[@]}" >/dev/null ||
         { echo "Could not install: ${missing[*]}" >&2; exit 1; }
 }
 
@@ -63,8 +67,8 @@ need_build_dependencies() {
         sudo="sudo"
     fi
     echo "Installing the build dependencies of debian/control ${options[*]}" >&2
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq "${options[@]}" ./ >/dev/null ||
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" build-dep -y -qq "${options[@]}" ./ >/dev/null ||
         { echo "Could not install the build dependencies" >&2; exit 1; }
 }
 
