@@ -6,6 +6,32 @@
 # desktop's unattended upgrades, another step) rather than failing at once.
 apt_waits=(-o DPkg::Lock::Timeout=300)
 
+# can_be_root COMMAND: returns when this shell can act as root (it is root,
+# or has sudo); otherwise prints COMMAND for the reader to run as root, and
+# stops.
+can_be_root() {
+    [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
+    echo "As root, run: $1" >&2
+    exit 1
+}
+
+# as_root COMMAND...: runs it as root, through sudo unless this shell is root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# apt_get ARGUMENT...: apt-get as root, answering no questions; its output is
+# kept aside and shown only when it fails, so that the reason is not lost
+# (dpkg's "No space left on device" under apt's "returned an error code").
+apt_get() {
+    local log status=0
+    log=$(mktemp)
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" -q "$@" >"$log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || tail -n 25 "$log" >&2
+    rm -f "$log"
+    return "$status"
+}
+
 # need_packages PACKAGE...: installs those not yet installed, with apt-get as
 # root, else through sudo; without either it prints the command and stops.
 need_packages() {
@@ -21,18 +47,9 @@ need_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local install=(install -y --no-install-recommends "${missing[@]}")
-    local sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "Missing packages. As root, run:" >&2
-            echo "  apt-get update && apt-get ${install[*]}" >&2
-            exit 1
-        fi
-        sudo="sudo"
-    fi
+    can_be_root "apt-get update && apt-get ${install[*]}"
     echo "Installing ${missing[*]}" >&2
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" update -qq &&
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" "${install[@]}" >/dev/null ||
+    apt_get update && apt_get "${install[@]}" ||
         { echo "Could not install: ${missing[*]}" >&2; exit 1; }
 }
 
@@ -40,15 +57,9 @@ need_packages() {
 # against its multiarch packages, when it is not there yet.
 need_architecture() {
     dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    can_be_root "dpkg --add-architecture $1"
     echo "Adding the dpkg architecture $1" >&2
-    if [ "$(id -u)" -eq 0 ]; then
-        dpkg --add-architecture "$1"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo dpkg --add-architecture "$1"
-    else
-        echo "As root, run: dpkg --add-architecture $1" >&2
-        exit 1
-    fi
+    as_root dpkg --add-architecture "$1"
 }
 
 # need_build_dependencies [ARCH [PROFILE]]: what debian/control asks to build
@@ -58,17 +69,9 @@ need_build_dependencies() {
     [ -z "${1:-}" ] || options+=(-a "$1")
     [ -z "${2:-}" ] || options+=(-P "$2")
     dpkg-checkbuilddeps "${options[@]}" >/dev/null 2>&1 && return 0
-    local sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "Missing build dependencies. As root, run: apt-get build-dep ${options[*]} ./" >&2
-            exit 1
-        fi
-        sudo="sudo"
-    fi
+    can_be_root "apt-get build-dep ${options[*]} ./"
     echo "Installing the build dependencies of debian/control ${options[*]}" >&2
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" update -qq &&
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" build-dep -y -qq "${options[@]}" ./ >/dev/null ||
+    apt_get update && apt_get build-dep -y "${options[@]}" ./ ||
         { echo "Could not install the build dependencies" >&2; exit 1; }
 }
 
