@@ -5,7 +5,9 @@
 // browser event handler, so that the unwinding of exit() in one ends in the
 // runtime, which expects it, and not in the console as an error. A redisplay
 // posted by a callback is drawn right after it, in the same turn, as freeglut
-// draws it in the same pass of its loop.
+// draws it in the same pass of its loop. Out of sight the drawing rests: its
+// timers stop and start again when it is back, each with the time it had
+// left, so that the frames that follow are the ones that would have followed.
 
 #include "canvas.h"
 
@@ -30,10 +32,14 @@ void (*mouseCallback)(int, int, int, int) = nullptr;
 int windowWidth = 0, windowHeight = 0;
 int pointerX = 0, pointerY = 0;
 bool redisplayPosted = false;
+bool outOfSight = false;
 
-// Work due on the loop, kept until it runs so that the end can cancel it.
+// Work due on the loop, kept until it runs so that the end can cancel it and
+// a hidden page can stop it.
 struct Scheduled {
     std::function<void()> work;
+    double dueMs = 0;  // on emscripten_get_now()'s clock
+    double leftMs = 0; // while out of sight
     int timeout = 0;
 };
 std::vector<Scheduled*> scheduled;
@@ -56,11 +62,20 @@ void runScheduled(void* data)
     displayIfPosted();
 }
 
+void start(Scheduled* item, double delayMs)
+{
+    item->dueMs = emscripten_get_now() + delayMs;
+    item->timeout = emscripten_set_timeout(runScheduled, delayMs, item);
+}
+
 void schedule(double delayMs, std::function<void()> work)
 {
     auto* item = new Scheduled{std::move(work)};
-    item->timeout = emscripten_set_timeout(runScheduled, delayMs, item);
     scheduled.push_back(item);
+    if (outOfSight)
+        item->leftMs = delayMs;
+    else
+        start(item, delayMs);
 }
 
 // The window takes the browser window's size; freeglut redisplays after a reshape.
@@ -113,6 +128,23 @@ EM_BOOL onMouseEvent(int type, const EmscriptenMouseEvent* event, void*)
     return EM_FALSE;
 }
 
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    if (static_cast<bool>(event->hidden) == outOfSight)
+        return EM_FALSE;
+    outOfSight = event->hidden;
+    const double now = emscripten_get_now();
+    for (Scheduled* item : scheduled) {
+        if (outOfSight) {
+            emscripten_clear_timeout(item->timeout);
+            item->leftMs = std::max(0.0, item->dueMs - now);
+        } else {
+            start(item, item->leftMs);
+        }
+    }
+    return EM_FALSE;
+}
+
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
 {
     schedule(0, reshapeWindow);
@@ -156,17 +188,27 @@ int glutCreateWindow(const char* title)
     canvas::fitToWindow(windowWidth, windowHeight);
     const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(kWindow, nullptr, EM_FALSE, onKeyDown);
-    emscripten_set_mousedown_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
-    emscripten_set_mouseup_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
-    emscripten_set_mousemove_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
     emscripten_set_resize_callback(kWindow, nullptr, EM_FALSE, onResize);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+    EmscriptenVisibilityChangeEvent visibility{};
+    emscripten_get_visibility_status(&visibility);
+    outOfSight = visibility.hidden;
     return 1;
 }
 
 void glutDisplayFunc(void (*callback)()) { displayCallback = callback; }
 void glutReshapeFunc(void (*callback)(int, int)) { reshapeCallback = callback; }
 void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyboardCallback = callback; }
-void glutMouseFunc(void (*callback)(int, int, int, int)) { mouseCallback = callback; }
+// The canvas hears the mouse only for a program that asks for it.
+void glutMouseFunc(void (*callback)(int, int, int, int))
+{
+    mouseCallback = callback;
+    if (!callback)
+        return;
+    emscripten_set_mousedown_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
+    emscripten_set_mouseup_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
+    emscripten_set_mousemove_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
+}
 
 void glutTimerFunc(unsigned int delayMs, void (*callback)(int), int value)
 {

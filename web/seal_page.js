@@ -3,7 +3,8 @@
 // SHA-256), the compiling of its embedded wasm and the fetch of it from its
 // data: address, and nothing else; but for fetches from the page's own host,
 // which the page never makes, and through which audits such as Lighthouse's
-// read the host's robots.txt.
+// read the host's robots.txt. No script may write markup or code from strings
+// (trusted types, with no policy to make them).
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 
@@ -17,6 +18,7 @@ if (scripts.length === 0 || styles.length === 0)
 const policy = [
     "default-src 'none'", `script-src ${scripts.join(' ')} 'wasm-unsafe-eval'`, `style-src ${styles.join(' ')}`,
     'img-src data:', "connect-src 'self' data:", "base-uri 'none'", "form-action 'none'", "object-src 'none'",
+    "require-trusted-types-for 'script'", "trusted-types 'none'",
 ].join('; ');
 const meta = /(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)/;
 if (!meta.test(page))

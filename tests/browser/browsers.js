@@ -2,7 +2,8 @@
 // and its benchmark, each from Debian's own package (no browser is downloaded):
 //
 //   const browser = await launch('chromium' | 'firefox' | 'webkit');
-//   const page = await browser.open(url, { width, height, pixelRatio, mobile });
+//   const page = await browser.open(url, { width, height, pixelRatio, mobile, before });
+//     (before: a function run in the page before any script of its own)
 //   page.evaluate(fn, arg), page.waitFor(fn, arg, timeoutMs)
 //   page.press(key), page.click(x, y, button), page.resize(width, height)
 //   page.screenshot() (a PNG of the viewport), page.size
@@ -42,8 +43,11 @@ function watchPage(keepConsole) {
             print.apply(console, parts);
         };
     }
-    addEventListener('error', event => problems.push(`uncaught: ${event.message}`));
-    addEventListener('unhandledrejection', event => problems.push(`uncaught: ${event.reason}`));
+    // An error the page handles itself (its listener cancels the event, after
+    // this one has heard it) is not the console's.
+    const unlessHandled = (event, problem) => setTimeout(() => event.defaultPrevented || problems.push(problem));
+    addEventListener('error', event => unlessHandled(event, `uncaught: ${event.message}`));
+    addEventListener('unhandledrejection', event => unlessHandled(event, `uncaught: ${event.reason}`));
 }
 
 // A page asks for itself and for its embedded data: addresses, nothing else.

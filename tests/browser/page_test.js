@@ -3,8 +3,10 @@
 // own policy, asks for nothing outside itself, fills the window, animates at
 // the timer's pace, shows every centre where the field puts it with
 // antialiased chords, ignores other keys and the mouse, re-fits on a resize
-// or a new pixel ratio and ends on 'q', 'Q' or Esc; axe-core finds nothing to
-// mend; and the frame log, run in the engine's own wasm, prints the golden bits.
+// or a new pixel ratio, rests out of sight, says so where it cannot run,
+// prints whole, and ends on 'q', 'Q' or Esc; axe-core finds nothing to mend;
+// and the frame log, run in the engine's own wasm, prints the golden bits.
+// A page that cannot start fails every test at once, saying why.
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
@@ -24,6 +26,9 @@ let browser;
 
 before(async () => {
     browser = await launch(process.env.BROWSER_ENGINE);
+    const page = await openDrawing();
+    await assertQuiet(page);
+    await page.close();
 });
 after(async () => {
     await browser.close();
@@ -31,11 +36,30 @@ after(async () => {
 });
 
 const swapCount = page => page.evaluate(() => window.swapTimes.length);
-const waitForSwaps = (page, count) => page.waitFor(n => window.swapTimes.length >= n, count, 20000);
 
-async function openDrawing(options) {
-    const page = await browser.open(pageUrl, options);
-    await waitForSwaps(page, 3);
+// Until the page has drawn COUNT frames; at once, with what the page said,
+// when it reports a problem first.
+async function waitForSwaps(page, count, timeout = 20000) {
+    for (const until = Date.now() + timeout; ; await sleep(50)) {
+        const drawn = await swapCount(page);
+        if (drawn >= count)
+            return;
+        const problems = await page.problems();
+        if (problems.length > 0)
+            assert.fail(`${drawn} of ${count} frames drawn, and then: ${problems.join('; ')}`);
+        if (Date.now() > until)
+            assert.fail(`${drawn} of ${count} frames drawn in ${timeout} ms`);
+    }
+}
+
+async function openDrawing(options, file = pageFile) {
+    const page = await browser.open(pathToFileURL(file).href, options || {});
+    try {
+        await waitForSwaps(page, 3);
+    } catch (failure) {
+        await page.close();
+        throw failure;
+    }
     return page;
 }
 
@@ -46,10 +70,11 @@ async function assertQuiet(page, alsoAllowed) {
 
 // The display tests' picture check on a screenshot: the step it shows, or a
 // failure that says what is wrong.
-async function checkPicture(page, pixelsPerPoint = 1) {
-    const [width, height] = [page.size.width * pixelsPerPoint, page.size.height * pixelsPerPoint];
+async function checkPicture(page) {
     const png = path.join(work, 'shot.png'), pixels = path.join(work, 'shot.rgb');
-    fs.writeFileSync(png, await page.screenshot());
+    const shot = await page.screenshot();
+    fs.writeFileSync(png, shot);
+    const [width, height] = [shot.readUInt32BE(16), shot.readUInt32BE(20)]; // from the PNG's header
     execFileSync('convert', [png, '-depth', '8', `rgb:${pixels}`]);
     let report;
     try {
@@ -154,11 +179,31 @@ test('a resize stretches the whole field over the new window', async () => {
     await page.close();
 });
 
+// A PDF's pages, and the size each of its pictures is drawn at: the scale of
+// the last matrix set before a form draws it.
+function pdfImages(pdf) {
+    const text = pdf.toString('latin1');
+    const pages = (text.match(/\/Type\s*\/Page[^s]/g) || []).length;
+    const objects = [...text.matchAll(/(\d+) 0 obj\s*<<((?:(?!endobj)[^])*?)>>\s*stream\r?\n([^]*?)endstream/g)];
+    const pictures = new Set(objects.filter(([, , dictionary]) => /\/Subtype\s*\/Image/.test(dictionary)).map(([, number]) => number));
+    const images = [];
+    for (const [, , dictionary, body] of objects) {
+        const names = [...dictionary.matchAll(/\/(\w+) (\d+) 0 R/g)].filter(([, , number]) => pictures.has(number)).map(([, name]) => name);
+        if (names.length === 0)
+            continue;
+        const content = require('node:zlib').inflateSync(Buffer.from(body, 'latin1')).toString('latin1');
+        for (const [, a, b, c, d, name] of content.matchAll(/([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+[-\d.]+\s+[-\d.]+\s+cm\s(?:(?!\scm\s)[^])*?\/(\w+)\s+Do\b/g))
+            if (names.includes(name))
+                images.push({ width: Math.hypot(a, b), height: Math.hypot(c, d) });
+    }
+    return { pages, images };
+}
+
 test('on a high-density screen the field is drawn at one pixel per device pixel', async () => {
     const page = await openDrawing({ width: 800, height: 600, pixelRatio: 2 });
     await waitForSwaps(page, 5);
     await assertFitted(page, 2);
-    await checkPicture(page, 2);
+    await checkPicture(page);
     await assertQuiet(page);
     await page.close();
 });
@@ -170,7 +215,7 @@ test('a move to a screen of another density alone re-fits the canvas to its devi
     await page.setPixelRatio(2);
     await waitForSwaps(page, (await swapCount(page)) + 3);
     await assertFitted(page, 2);
-    await checkPicture(page, 2);
+    await checkPicture(page);
     await assertQuiet(page);
     await page.close();
 });
@@ -187,30 +232,87 @@ test("on a phone's screen, upright and on its side, it fills the viewport and ig
     await page.resize(844, 390);
     await waitForSwaps(page, (await swapCount(page)) + 5);
     await assertFitted(page, 3);
-    await checkPicture(page, 3);
+    await checkPicture(page);
     assert.deepEqual((await shown(page)).visible, ['canvas#quillmere']);
     await assertQuiet(page);
     await page.close();
 });
 
-test('out of sight it slows to the browser\'s pace, and back in sight it goes on with no burst of frames', async t => {
-    if (!browser.can.hide)
-        return t.skip('this driver keeps every page in sight');
+test('out of sight it rests, and back in sight it goes on with the frames that would have followed', async () => {
     const page = await openDrawing();
+    const before = await checkPicture(page);
     await page.hide();
-    await sleep(200);
+    await sleep(300);
     const hiddenFrom = await swapCount(page);
     await sleep(3000);
-    const hiddenFrames = (await swapCount(page)) - hiddenFrom;
-    assert.ok(hiddenFrames <= 6, `${hiddenFrames} frames in 3 s out of sight`);
+    assert.equal(await swapCount(page), hiddenFrom, `frames drawn out of sight (${browser.can.hide})`);
     await page.show();
-    const from = await swapCount(page);
-    await sleep(1000);
-    const times = (await page.evaluate(() => window.swapTimes)).slice(from);
-    const periods = times.slice(1).map((t, i) => t - times[i]);
-    assert.ok(times.length >= 10 && times.length <= 40, `${times.length} frames in the first second back`);
-    assert.ok(Math.min(...periods) >= 20, `frames back in sight ${Math.min(...periods).toFixed(1)} ms apart`);
+    await waitForSwaps(page, hiddenFrom + 3);
+    // Drawn on through the 3.3 s it was away, it would be some 110 steps on.
+    const after = await checkPicture(page);
+    assert.ok(after > before && after < before + 50, `step ${before} before, ${after} back in sight`);
     await assertQuiet(page);
+    await page.close();
+});
+
+// A 1920x1080 laptop screen at Windows' usual 125% and 150%. The engine's
+// screenshot is its device pixels: Chromium's emulated ratios leave
+// devicePixelContentBoxSize in CSS pixels, so that is no measure here.
+test('at the fractional pixel ratios of laptop screens the canvas has every device pixel of its box', async t => {
+    if (!browser.can.fractionalPixelRatio)
+        return t.skip('this engine scales its pages by whole numbers only');
+    for (const [pixelRatio, width, height] of [[1.25, 1536, 864], [1.5, 1280, 720]]) {
+        const page = await openDrawing({ width, height, pixelRatio });
+        const shot = await page.screenshot();
+        const device = [shot.readUInt32BE(16), shot.readUInt32BE(20)];
+        assert.deepEqual((await shown(page)).pixels, device, `at ${pixelRatio}`);
+        await checkPicture(page);
+        await assertQuiet(page);
+        await page.close();
+    }
+});
+
+// Removed from the window, or refused by the host's policy (no
+// 'wasm-unsafe-eval'): Chromium and Firefox report that block themselves,
+// and Firefox the runtime's failure after it too, so there the console may
+// speak of WebAssembly, and of nothing else.
+test('without WebAssembly, or refused it, it says this browser cannot run it, in place of the drawing', async () => {
+    const site = path.join(work, 'refused');
+    fs.mkdirSync(site, { recursive: true });
+    fs.copyFileSync(browser.watched(pageFile), path.join(site, 'quillmere.html'));
+    const server = await serve(site, { 'Content-Security-Policy': "script-src 'unsafe-inline'" });
+    const cases = [
+        { url: pageUrl, before: () => { delete globalThis.WebAssembly; }, why: /which this browser has turned off or lacks\.$/ },
+        { url: `${server.url}/quillmere.html`, why: /which this browser could not start \(.+\)\.$/, refused: true },
+    ];
+    for (const { url, before, why, refused } of cases) {
+        const page = await browser.open(url, { before });
+        await page.waitFor(() => !document.getElementById('cannot-run').hidden, null, 10000);
+        await sleep(500);
+        assert.deepEqual((await shown(page)).visible, ['span#cannot-run']);
+        assert.ok(await page.evaluate(() => document.getElementById('cannot-run').closest('[role=status]') !== null),
+            'the note is not announced');
+        assert.match(await page.evaluate(() => document.getElementById('cannot-run').textContent),
+            /^This browser cannot run Quillmere: the drawing is made with WebAssembly, /);
+        assert.match(await page.evaluate(() => document.getElementById('cannot-run').textContent), why);
+        const problems = await page.problems([url]);
+        assert.deepEqual(refused ? problems.filter(problem => !/wasm|WebAssembly/.test(problem)) : problems, []);
+        await page.close();
+    }
+    server.close();
+});
+
+test('printed, the drawing keeps its shape on one page of either orientation', async t => {
+    if (!browser.can.pdf)
+        return t.skip("this engine's driver cannot print to a file");
+    const page = await openDrawing({ width: 1280, height: 800 });
+    for (const [orientation, landscape] of [['portrait', false], ['landscape', true]]) {
+        const drawn = pdfImages(await page.pdf({ landscape }));
+        assert.equal(drawn.pages, 1, `${orientation}: pages`);
+        assert.equal(drawn.images.length, 1, `${orientation}: pictures`);
+        const [{ width, height }] = drawn.images;
+        assert.ok(Math.abs(width / height - 1280 / 800) < 0.01, `${orientation}: drawn ${width.toFixed(1)} by ${height.toFixed(1)}`);
+    }
     await page.close();
 });
 
@@ -242,21 +344,29 @@ test('axe-core finds nothing to mend, on the drawing or after its end', async ()
     await page.close();
 });
 
-// Serves FOLDER on a free port of this machine, keeping the path of each request.
-async function serve(folder) {
+// The response headers the web guide gives a host (its http block).
+const hostingHeaders = Object.fromEntries(
+    /^```http\n([^]*?)^```/m.exec(fs.readFileSync(path.join(__dirname, '../../docs/web.md'), 'utf8'))[1]
+        .trim().split('\n').map(line => line.split(/: (.*)/).slice(0, 2)));
+
+// Serves FOLDER on a free port of this machine, with HEADERS, keeping the
+// path of each request.
+async function serve(folder, headers = {}) {
     const asked = [];
     const server = http.createServer((request, response) => {
         asked.push(request.url);
         const file = path.join(folder, path.normalize(request.url).replace(/^(\.\.[/\\])+/, ''));
         if (!fs.existsSync(file) || !fs.statSync(file).isFile())
             return response.writeHead(404).end();
-        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(fs.readFileSync(file));
+        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', ...headers }).end(fs.readFileSync(file));
     });
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-    return { asked, url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+    server.unref(); // a test that fails before its close must not hold the run open
+    return { asked, url: `http://127.0.0.1:${server.address().port}`,
+        close: () => { server.closeAllConnections?.(); server.close(); } };
 }
 
-test('in a 640x360 frame of another page, served over http, it fills the frame and waits for its focus', async () => {
+test("in a 640x360 frame of its own site's page, served with the guide's headers, it fills the frame and waits for its focus", async () => {
     const site = path.join(work, 'site');
     fs.mkdirSync(site, { recursive: true });
     fs.copyFileSync(browser.watched(pageFile), path.join(site, 'quillmere.html'));
@@ -264,7 +374,8 @@ test('in a 640x360 frame of another page, served over http, it fills the frame a
         <link rel="icon" href="data:,"><input id="before" autofocus>
         <iframe src="quillmere.html" width="640" height="360" style="border: 0; display: block"></iframe>`);
     fs.copyFileSync(browser.watched(path.join(site, 'parent.html')), path.join(site, 'parent.html'));
-    const server = await serve(site);
+    assert.match(hostingHeaders['Content-Security-Policy'], /frame-ancestors/);
+    const server = await serve(site, hostingHeaders);
     const page = await browser.open(`${server.url}/parent.html`, { width: 1000, height: 600 });
     await page.waitFor(() => (document.querySelector('iframe').contentWindow.swapTimes || []).length >= 3, null, 20000);
     const frameState = () => page.evaluate(() => {
@@ -312,6 +423,14 @@ test("the frame log prints the golden record in the engine's own wasm", async ()
     assert.equal(result.lines, golden.toString().split('\n').length - 1);
     assert.equal(result.digest, crypto.createHash('sha256').update(golden).digest('hex'));
     await page.close();
+});
+
+test('a page that cannot start fails these tests at once, saying why', async () => {
+    const broken = path.join(work, 'renamed.html');
+    fs.writeFileSync(broken, fs.readFileSync(pageFile, 'utf8').replace('id="quillmere"', 'id="renamed"'));
+    const started = Date.now();
+    await assert.rejects(openDrawing(null, broken), /0 of 3 frames drawn, and then: .*uncaught/);
+    assert.ok(Date.now() - started < 10000, `failed after ${Date.now() - started} ms`);
 });
 
 test('what these tests listen for is heard: a page that prints, throws, breaks its policy and asks elsewhere', async () => {

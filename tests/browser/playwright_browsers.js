@@ -52,6 +52,20 @@ class Page {
         return this.driversOwn ? this.driversOwn(problems) : problems;
     }
 
+    // Headless, and over BiDi even with a window, every tab of these drivers
+    // stays in sight: the page is told it is hidden instead, as the browser
+    // tells a page put behind another tab.
+    hide() { return this.page.evaluate(() => {
+        for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])
+            Object.defineProperty(document, name, { configurable: true, get: () => value });
+        document.dispatchEvent(new Event('visibilitychange'));
+    }); }
+    show() { return this.page.evaluate(() => {
+        delete document.hidden;
+        delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+    }); }
+
     close() { return this.context.close(); }
 }
 
@@ -60,7 +74,7 @@ function wrap(browser, extra) {
         can: extra.can,
         watched: file => file, // every page and frame is watched already
         // A context of its own for each page, with its size and density.
-        async open(url, { width = 1280, height = 800, pixelRatio = 1, mobile = false } = {}) {
+        async open(url, { width = 1280, height = 800, pixelRatio = 1, mobile = false, before } = {}) {
             const context = await browser.newContext({
                 viewport: { width, height }, deviceScaleFactor: pixelRatio,
                 ...(mobile ? { isMobile: true, hasTouch: true } : {}),
@@ -69,6 +83,8 @@ function wrap(browser, extra) {
             const opened = new Page(page, context);
             Object.assign(opened, extra.pageExtras(opened));
             await page.addInitScript(watchPage, false);
+            if (before)
+                await page.addInitScript(before);
             await page.goto(url);
             return opened;
         },
@@ -84,8 +100,10 @@ async function launchChromium() {
         args: ['--disable-gpu', '--disable-quic', '--force-color-profile=srgb'],
     });
     return wrap(browser, {
-        can: { phone: true, mobile: true, pixelRatioChange: true, hide: false },
+        can: { phone: true, mobile: true, pixelRatioChange: true, fractionalPixelRatio: true, pdf: true,
+            hide: 'told it is hidden' },
         pageExtras: opened => ({
+            pdf: ({ landscape }) => opened.page.pdf({ format: 'A4', landscape }),
             // What a move to a screen of another density does: the same
             // window, in points, at another pixel ratio. Playwright knows
             // nothing of it, so the screenshots are then taken alongside.
@@ -105,7 +123,8 @@ async function launchFirefox() {
         executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox'], 'firefox-esr'),
     });
     return wrap(browser, {
-        can: { phone: true, mobile: false, pixelRatioChange: false, hide: false },
+        can: { phone: true, mobile: false, pixelRatioChange: false, fractionalPixelRatio: true, pdf: false,
+            hide: 'told it is hidden' },
         pageExtras: opened => {
             // Before each screenshot in Firefox, playwright puts a style of
             // its own, 'body {}', into the page for a moment, to settle CSS

@@ -180,17 +180,18 @@ class Page {
 // watcher as its very first script, before the page's own policy, which
 // then applies to the rest alone.
 let copies;
-function watchedCopy(file) {
+function watchedCopy(file, before) {
     copies = copies || fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-webkit-'));
     const copy = path.join(copies, String(fs.readdirSync(copies).length));
     fs.mkdirSync(copy);
-    const watcher = `<script>(${watchPage})(true);</script>`;
+    const watcher = `<script>(${watchPage})(true);${before ? `(${before})();` : ''}</script>`;
     const page = fs.readFileSync(file, 'utf8');
     const first = /<meta http-equiv="Content-Security-Policy"|<title>|<script/.exec(page);
     fs.writeFileSync(path.join(copy, path.basename(file)), page.slice(0, first.index) + watcher + page.slice(first.index));
     return path.join(copy, path.basename(file));
 }
-const watchedUrl = url => url.startsWith('file:') ? pathToFileURL(watchedCopy(fileURLToPath(url))).href : url;
+const watchedUrl = (url, before) =>
+    url.startsWith('file:') ? pathToFileURL(watchedCopy(fileURLToPath(url), before)).href : url;
 
 async function launchWebKit() {
     const binary = miniBrowser();
@@ -203,9 +204,10 @@ async function launchWebKit() {
     };
     return {
         // MiniBrowser's window is never narrower than its toolbar (447 points).
-        can: { phone: false, mobile: false, pixelRatioChange: false, hide: true },
-        watched: watchedCopy,
-        async open(url, { width = 1280, height = 800, pixelRatio = 1 } = {}) {
+        can: { phone: false, mobile: false, pixelRatioChange: false, fractionalPixelRatio: false, pdf: false,
+            hide: 'minimised' },
+        watched: file => watchedCopy(file),
+        async open(url, { width = 1280, height = 800, pixelRatio = 1, before } = {}) {
             const started = await driver(pixelRatio);
             // A driver holds one session at a time: one a failed test left
             // open goes first.
@@ -213,7 +215,7 @@ async function launchWebKit() {
                 await started.page.close().catch(() => {});
             const { sessionId } = await call(started.url, 'POST', '/session', { capabilities: { alwaysMatch: {
                 browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
-            const page = started.page = new Page(`${started.url}/session/${sessionId}`, watchedUrl(url));
+            const page = started.page = new Page(`${started.url}/session/${sessionId}`, watchedUrl(url, before));
             await page.send('POST', '/timeouts', { script: 50000 }); // within the call's own minute
             await page.send('POST', '/url', { url: 'about:blank' });
             await page.resize(width, height);
