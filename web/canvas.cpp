@@ -5,19 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace {
 
-enum class Kind : std::uint32_t { fill, pixel, line };
+// Numbered as the JavaScript below tells them apart.
+enum class Kind : std::uint32_t { fill = 0, pixel = 1, line = 2 };
 
-// One queued drawing step; the JavaScript below reads the queue in this layout.
+// One queued drawing step. The JavaScript below reads the queue in this
+// layout, told its size and offsets when the canvas is made.
 struct Command {
     double x1, y1, x2, y2, width;
     std::uint32_t colour;
     Kind kind;
 };
-static_assert(sizeof(Command) == 48);
 
 std::vector<Command> queued;
 
@@ -26,10 +28,12 @@ std::vector<Command> queued;
 // Only the canvas itself needs JavaScript: everything else is C++. The canvas
 // is opaque, and its transform turns GL's rows, counted upwards, into its own.
 
-EM_JS(void, createCanvas, (const char* title), {
+EM_JS(void, createCanvas, (const char* title, const int* layout), {
     document.title = UTF8ToString(title);
+    const [size, x1, y1, x2, y2, width, colour, kind] = HEAP32.subarray(layout >> 2, (layout >> 2) + 8);
     Module.canvas2d = {
         context: document.getElementById('quillmere').getContext('2d', {alpha: false}),
+        command: {size, x1, y1, x2, y2, width, colour, kind},
         styles: new Map(),
         // One style string per colour, made once.
         style(colour) {
@@ -53,25 +57,25 @@ EM_JS(void, sizeCanvas, (int width, int height), {
 });
 
 EM_JS(void, drawCommands, (const void* commands, int count), {
-    const canvas2d = Module.canvas2d, context = canvas2d.context;
+    const canvas2d = Module.canvas2d, context = canvas2d.context, field = canvas2d.command;
     for (let i = 0; i < count; ++i) {
-        const at = commands + 48 * i, f64 = at >> 3, u32 = at >> 2;
-        const style = canvas2d.style(HEAPU32[u32 + 10]);
-        switch (HEAPU32[u32 + 11]) {
+        const at = commands + field.size * i;
+        const style = canvas2d.style(HEAPU32[(at + field.colour) >> 2]);
+        switch (HEAPU32[(at + field.kind) >> 2]) {
         case 0:
             context.fillStyle = style;
             context.fillRect(0, 0, context.canvas.width, context.canvas.height);
             break;
         case 1:
             context.fillStyle = style;
-            context.fillRect(HEAPF64[f64], HEAPF64[f64 + 1], 1, 1);
+            context.fillRect(HEAPF64[(at + field.x1) >> 3], HEAPF64[(at + field.y1) >> 3], 1, 1);
             break;
         case 2:
             context.strokeStyle = style;
-            context.lineWidth = HEAPF64[f64 + 4];
+            context.lineWidth = HEAPF64[(at + field.width) >> 3];
             context.beginPath();
-            context.moveTo(HEAPF64[f64], HEAPF64[f64 + 1]);
-            context.lineTo(HEAPF64[f64 + 2], HEAPF64[f64 + 3]);
+            context.moveTo(HEAPF64[(at + field.x1) >> 3], HEAPF64[(at + field.y1) >> 3]);
+            context.lineTo(HEAPF64[(at + field.x2) >> 3], HEAPF64[(at + field.y2) >> 3]);
             context.stroke();
             break;
         }
@@ -93,7 +97,13 @@ EM_JS(void, replaceDrawingWithEndNote, (), {
 
 namespace canvas {
 
-void create(const char* title) { createCanvas(title); }
+void create(const char* title)
+{
+    static const int kLayout[] = {sizeof(Command), offsetof(Command, x1), offsetof(Command, y1),
+        offsetof(Command, x2), offsetof(Command, y2), offsetof(Command, width), offsetof(Command, colour),
+        offsetof(Command, kind)};
+    createCanvas(title, kLayout);
+}
 
 void fitToWindow(int& width, int& height)
 {
