@@ -1,24 +1,11 @@
 # shellcheck shell=bash disable=SC2034  # the lists are for the steps that source this file
-# Sourced by ./run and ./check: installs the Debian packages a step
-# needs, when they are missing.
+# Sourced by the steps that install what they need: the Debian packages a
+# step needs, installed when they are missing.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # apt waits up to five minutes for another apt or dpkg to finish (a fresh
 # desktop's unattended upgrades, another step) rather than failing at once.
 apt_waits=(-o DPkg::Lock::Timeout=300)
-
-# can_be_root COMMAND: returns when this shell can act as root (it is root,
-# or has sudo); otherwise prints COMMAND for the reader to run as root, and
-# stops.
-can_be_root() {
-    [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
-    echo "As root, run: $1" >&2
-    exit 1
-}
-
-# as_root COMMAND...: runs it as root, through sudo unless this shell is root.
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 
 # apt_get ARGUMENT...: apt-get as root, answering no questions; its output is
 # kept aside and shown only when it fails, so that the reason is not lost

@@ -5,7 +5,7 @@
 # Debian's upstream version and its copyright) must say the same.
 set -euo pipefail
 source=$1 version=$2
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../scripts/common.sh"
 
 # dep5_of_all_files copyright|licence COPYRIGHT_FILE: what a machine-readable
 # debian/copyright says of "Files: *", read paragraph by paragraph: its first

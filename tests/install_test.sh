@@ -5,17 +5,12 @@ set -euo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-id=io.github.quillmere.Quillmere
-files=(bin/quillmere share/man/man6/quillmere.6 "share/applications/$id.desktop"
-    "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg"
-    "share/icons/hicolor/48x48/apps/$id.png" share/doc/quillmere/examples/sway-config
-    share/doc/quillmere/examples/xinitrc share/doc/quillmere/examples/bash_profile
-    share/doc/quillmere/examples/autologin.conf)
+. "$(dirname "$0")/../scripts/common.sh"
+id=$app_id
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 prefix=$work/prefix
-for file in "${files[@]}"; do
+for file in "${installed_files[@]}"; do
     [ -f "$prefix/$file" ] || fail "install has no $file"
 done
 [ -x "$prefix/bin/quillmere" ] || fail "bin/quillmere is not executable"

@@ -1,0 +1,81 @@
+# shellcheck shell=bash disable=SC2034  # the list is for the steps that source this file
+# Sourced by every step (scripts/, ./run, ./check, .ci/run and the shell
+# tests): what they share, each said once. A step's usage is its header, the
+# comment under its first line.
+
+# fail MESSAGE: the step stops, saying why.
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# show_usage: prints the step's header.
+show_usage() {
+    sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"
+}
+
+# answer_help ARGUMENT...: with -h or --help first, prints the usage and ends.
+answer_help() {
+    case ${1:-} in -h | --help) show_usage; exit 0 ;; esac
+}
+
+# wrong_usage MESSAGE: a call the step cannot take: says why, then its usage.
+wrong_usage() {
+    echo "$(basename "$0"): $*" >&2
+    show_usage >&2
+    exit 2
+}
+
+# The project's folder, wherever the sourcing step runs from.
+project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# upstream_version; upstream_version_at COMMIT: the project's version
+# (CMake's project()), of the work tree or of COMMIT.
+upstream_version() {
+    project_version <"$project_root/CMakeLists.txt"
+}
+upstream_version_at() {
+    git -C "$project_root" show "$1:CMakeLists.txt" | project_version
+}
+project_version() {
+    sed -n 's/^project(quillmere VERSION \([^ ]*\) .*/\1/p'
+}
+
+# debian_version: the Debian package's version, upstream's and its revision
+# (the latest entry of debian/changelog).
+debian_version() {
+    sed -n '1s/^quillmere (\(.*\)).*/\1/p' "$project_root/debian/changelog"
+}
+
+# can_be_root COMMAND: returns when this shell can act as root (it is root,
+# or has sudo); otherwise prints COMMAND for the reader to run as root, and
+# stops.
+can_be_root() {
+    [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
+    echo "As root, run: $1" >&2
+    exit 1
+}
+
+# as_root COMMAND...: runs it as root, through sudo unless this shell is root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# A step that proved its files at a commit leaves a stamp naming the commit,
+# so that another (scripts/release, scripts/prove-board) may reuse them.
+# mark_proven STAMP COMMIT; proven_at STAMP COMMIT: whether it did, there.
+mark_proven() {
+    echo "$2" >"$1"
+}
+proven_at() {
+    [ "$(cat "$1" 2>/dev/null)" = "$2" ]
+}
+
+# What the install lays out under its prefix, for a desktop and a software
+# centre (the man page as the build installs it, before Debian compresses it).
+app_id=io.github.quillmere.Quillmere
+installed_files=(bin/quillmere share/man/man6/quillmere.6 "share/applications/$app_id.desktop"
+    "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg"
+    "share/icons/hicolor/48x48/apps/$app_id.png" share/doc/quillmere/examples/sway-config
+    share/doc/quillmere/examples/xinitrc share/doc/quillmere/examples/bash_profile
+    share/doc/quillmere/examples/autologin.conf)
