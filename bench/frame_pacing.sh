@@ -22,7 +22,7 @@ cpu_ms() { awk -v t="$ticks" '{ print ($14 + $15) * 1000 / t }' "/proc/$1/stat";
 # is over (the swap clock and /proc/uptime both count from boot).
 run() {
     local name=$1 binary=$2 round=$3 pid cpu since
-    SWAP_CLOCK_LOG="$work/$name.$round" LD_PRELOAD="$build/bench/libswap_clock.so" "$binary" &
+    SWAP_CLOCK_LOG="$work/$name.$round" LD_PRELOAD="$build/harness/libswap_clock.so" "$binary" &
     pid=$!
     sleep 1
     cpu=$(cpu_ms "$pid") since=$(awk '{ printf "%d", $1 * 1e9 }' /proc/uptime)

@@ -6,11 +6,11 @@
 // p95 and max, and the CPU per frame of all the browser's processes over that
 // time, in the columns bench/frame_pacing.sh prints for the native program.
 // Run it under taskset to pin the browser to some cores. NODE_PATH must hold
-// the tests' driver packages (build/web/tests/browser/node_modules).
+// the tests' driver packages (build/web/harness/browser/node_modules).
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launch } = require('../tests/browser/browsers.js');
+const { launch } = require('../harness/browser/browsers.js');
 
 const [engine, pagePath, seconds, ...sizes] = process.argv.slice(2);
 const floorPath = path.join(__dirname, 'empty_canvas.html');

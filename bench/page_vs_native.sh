@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 native=$(realpath "$1") web=$(realpath "$2") seconds=${3:-10}
-export NODE_PATH=$web/tests/browser/node_modules
+export NODE_PATH=$web/harness/browser/node_modules
 
 row='%-7s %-24s %7s %8s %7s %7s %9s\n'
 # shellcheck disable=SC2059  # every line of the table has the one format

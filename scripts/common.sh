@@ -79,3 +79,14 @@ installed_files=(bin/quillmere share/man/man6/quillmere.6 "share/applications/$a
     "share/icons/hicolor/48x48/apps/$app_id.png" share/doc/quillmere/examples/sway-config
     share/doc/quillmere/examples/xinitrc share/doc/quillmere/examples/bash_profile
     share/doc/quillmere/examples/autologin.conf)
+
+# metainfo_problems FILE: AppStream's errors and warnings on FILE, or that it
+# could not validate it, but for one: the project has no web home yet, and an
+# invented address would be worse than none, so AppStream 1.0's (Debian 13's)
+# warning that the homepage is missing is let through.
+metainfo_problems() {
+    local report
+    report=$(appstreamcli validate --no-net "$1" 2>&1) || true
+    grep -q "Validation" <<<"$report" || { echo "not validated: $report"; return 0; }
+    grep -E '^[EW]:' <<<"$report" | grep -v ': url-homepage-missing$' || true
+}

@@ -16,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { pathToFileURL } = require('node:url');
-const { launch } = require('./browsers.js');
+const { launch } = require('../../harness/browser/browsers.js');
 
 const pageFile = process.env.QUILLMERE_PAGE;
 const pageUrl = pathToFileURL(pageFile).href;

@@ -3,11 +3,12 @@
 # from this field, and its PNGs are of the sizes their names give.
 set -euo pipefail
 frame_log=$1
-source=$(dirname "$0")/..
+source=$(dirname "$0")/../..
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$source/scripts/make-icon" "$frame_log" "$work" >/dev/null
-id=io.github.quillmere.Quillmere
+. "$source/scripts/common.sh"
+id=$app_id
 cmp "$work/$id.svg" "$source/data/icons/$id.svg" ||
     { echo "data/icons/$id.svg is not what scripts/make-icon makes now"; exit 1; }
 for size in 48 64 128 256; do

@@ -8,7 +8,7 @@
 // lines that match an allowed pattern (an ECMAScript regular expression for
 // the whole line: what an emulator or Wine makes a library say).
 
-#include "picture_checks.h"
+#include "picture_matching.h"
 #include "virtual_display.h"
 
 #include <algorithm>

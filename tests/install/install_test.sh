@@ -5,7 +5,7 @@ set -euo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-. "$(dirname "$0")/../scripts/common.sh"
+. "$(dirname "$0")/../../scripts/common.sh"
 id=$app_id
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -22,12 +22,8 @@ ls "$prefix"/share/icons/hicolor/*/apps/"$icon".{svg,png} >/dev/null 2>&1 || fai
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $(basename "$entry")"
-# The project has no web home yet, and an invented address would be worse
-# than none: AppStream 1.0 (Debian 13) warns that the homepage is missing, and
-# that one warning is let through. Every other error or warning fails.
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || true
-grep -q "Validation" <<<"$report" || fail "metainfo not validated: $report"
-! grep -E '^[EW]:' <<<"$report" | grep -qv ': url-homepage-missing$' || fail "metainfo: $report"
+problems=$(metainfo_problems "$metainfo")
+[ -z "$problems" ] || fail "metainfo: $problems"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/quillmere.6" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page: $warnings"
 echo "install layout: ok"

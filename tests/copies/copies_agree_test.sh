@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# copies_agree.sh SOURCE_DIR VERSION: the version is the build's (CMake's
+# copies_agree_test.sh SOURCE_DIR VERSION: the version is the build's (CMake's
 # project), its release date the latest entry of NEWS; the copies others need
 # (NEWS, the man page, the AppStream release and, where debian/ is there,
 # Debian's upstream version and its copyright) must say the same.
 set -euo pipefail
 source=$1 version=$2
-. "$(dirname "$0")/../scripts/common.sh"
+. "$(dirname "$0")/../../scripts/common.sh"
 
 # dep5_of_all_files copyright|licence COPYRIGHT_FILE: what a machine-readable
 # debian/copyright says of "Files: *", read paragraph by paragraph: its first

@@ -3,7 +3,7 @@
 // compositor (PIXELS: 8-bit RGB, row by row from the top).
 // Prints the step whose centres the picture shows, or what is wrong with it.
 
-#include "picture_checks.h"
+#include "picture_matching.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 # steps_usage_test.sh: every step answers --help with its usage, and a call
 # it cannot take with a reason, its usage and status 2, before doing anything.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 failed=0
 
 # expect STEP WRONG_ARGUMENT...: STEP --help prints a usage naming the step,

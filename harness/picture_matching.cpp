@@ -1,4 +1,4 @@
-#include "picture_checks.h"
+#include "picture_matching.h"
 
 #include "gl_recorder.h"
 #include "layout_reset.h"

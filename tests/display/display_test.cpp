@@ -1,7 +1,7 @@
 // The real program with the real freeglut and Mesa's software GL, on a
 // virtual display of each test's own, driven and read the way a person would.
 
-#include "picture_checks.h"
+#include "picture_matching.h"
 #include "virtual_display.h"
 
 #include <gtest/gtest.h>

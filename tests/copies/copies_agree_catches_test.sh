@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# copies_agree_test.sh VERSION: copies_agree.sh on small changes of this
+# copies_agree_catches_test.sh VERSION: copies_agree_test.sh on small changes of this
 # project's own copies: the forms of debian/copyright a maintainer may write
 # pass, and every copy that names another version or date fails.
 set -euo pipefail
 version=$1
-source=$(realpath "$(dirname "$0")/..")
+source=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -26,11 +26,11 @@ split_licence() {
                              print "License: Expat"; print ""; print "License: Expat"; next }
         { print }' "$source/debian/copyright" >"$work/tree/debian/copyright"
 }
-# expect pass|fail DESCRIPTION [VERSION]: copies_agree.sh on the fixture as
+# expect pass|fail DESCRIPTION [VERSION]: copies_agree_test.sh on the fixture as
 # changed, for a build of VERSION (the build's own by default).
 expect() {
     local got=pass
-    "$source/tests/copies_agree.sh" "$work/tree" "${3:-$version}" >"$work/out" 2>&1 || got=fail
+    "$source/tests/copies/copies_agree_test.sh" "$work/tree" "${3:-$version}" >"$work/out" 2>&1 || got=fail
     if [ "$got" = "$1" ]; then echo "ok: $2 ($got)"; else
         echo "FAIL: $2: expected $1, got $got: $(cat "$work/out")"; failed=1; fi
 }

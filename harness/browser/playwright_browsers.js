@@ -4,7 +4,7 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium, firefox } = require('playwright-core');
-const { watchPage, strayRequests } = require('./browsers.js');
+const { watchPage, strayRequests } = require('./page_watcher.js');
 
 // The browser named by VARIABLE, else the first of NAMES on PATH.
 function findBrowser(variable, names, packageName) {

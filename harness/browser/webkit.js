@@ -7,7 +7,7 @@ const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const { fileURLToPath, pathToFileURL } = require('node:url');
-const { watchPage, strayRequests } = require('./browsers.js');
+const { watchPage, strayRequests } = require('./page_watcher.js');
 
 // The MiniBrowser of the newest WebKitGTK installed (its API version is in
 // the folder's name), unless MINIBROWSER names one.

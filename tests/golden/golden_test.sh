@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# compare_golden.sh GOLDEN[.xz] COMMAND...: what the command prints must be
+# golden_test.sh GOLDEN[.xz] COMMAND...: what the command prints must be
 # the recorded text to the last bit. Line ends are compared without the CR
 # that Windows adds.
 set -euo pipefail
