@@ -6,7 +6,7 @@
 // p95 and max, and the CPU per frame of all the browser's processes over that
 // time, in the columns bench/frame_pacing.sh prints for the native program.
 // Run it under taskset to pin the browser to some cores. NODE_PATH must hold
-// the tests' driver packages (build/web/harness/browser/node_modules).
+// the harness's driver packages (build/web/harness/browser/node_modules).
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
