@@ -68,11 +68,10 @@ async function assertQuiet(page, alsoAllowed) {
     assert.deepEqual(await page.problems(alsoAllowed), []);
 }
 
-// The display tests' picture check on a screenshot: the step it shows, or a
-// failure that says what is wrong.
-async function checkPicture(page) {
+// The display tests' picture check on a screenshot (a PNG): the step it
+// shows, or a failure that says what is wrong.
+function stepShown(shot) {
     const png = path.join(work, 'shot.png'), pixels = path.join(work, 'shot.rgb');
-    const shot = await page.screenshot();
     fs.writeFileSync(png, shot);
     const [width, height] = [shot.readUInt32BE(16), shot.readUInt32BE(20)]; // from the PNG's header
     execFileSync('convert', [png, '-depth', '8', `rgb:${pixels}`]);
@@ -84,6 +83,7 @@ async function checkPicture(page) {
     }
     return Number(/^step (\d+)/.exec(report)[1]);
 }
+const checkPicture = async page => stepShown(await page.screenshot());
 
 // What the window shows: the elements with something to see (a leaf larger
 // than the 1x1 box that keeps the heading for screen readers alone).
@@ -240,12 +240,13 @@ test("on a phone's screen, upright and on its side, it fills the viewport and ig
 
 test('out of sight it rests, and back in sight it goes on with the frames that would have followed', async () => {
     const page = await openDrawing();
-    const before = await checkPicture(page);
+    const shot = await page.screenshot(); // checked once out of sight: the check takes a while
     await page.hide();
     await sleep(300);
     const hiddenFrom = await swapCount(page);
     await sleep(3000);
     assert.equal(await swapCount(page), hiddenFrom, `frames drawn out of sight (${browser.can.hide})`);
+    const before = stepShown(shot);
     await page.show();
     await waitForSwaps(page, hiddenFrom + 3);
     // Drawn on through the 3.3 s it was away, it would be some 110 steps on.
