@@ -1,4 +1,7 @@
-// node seal_page.js PAGE: gives the built page its Content-Security-Policy,
+// node seal_page.js PAGE NEWS LICENSE MUSL_COPYRIGHT ICON: names the built
+// page (its release as NEWS's latest entry gives it, Quillmere's copyright and
+// licence, musl's copyright line, the icon as its favicon), then gives it its
+// Content-Security-Policy,
 // which allows exactly the page's own inline script and style (by their
 // SHA-256), the compiling of its embedded wasm and the fetch of it from its
 // data: address, and nothing else; but for fetches from the page's own host,
@@ -8,8 +11,24 @@
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 
-const file = process.argv[2];
-const page = fs.readFileSync(file, 'utf8');
+const [file, news, licence, musl, icon] = process.argv.slice(2);
+const read = path => fs.readFileSync(path, 'utf8');
+const line = (text, pattern, what) => {
+    const found = text.split('\n').find(each => pattern.test(each));
+    if (found === undefined)
+        throw new Error(`${file}: no ${what}`);
+    return found.trim();
+};
+const names = {
+    release: line(read(news), /^Quillmere /, "release in NEWS").replace(/^Quillmere /, ''),
+    copyright: line(read(licence), /^Copyright /, "copyright in LICENSE"),
+    licence: read(licence).slice(read(licence).indexOf('Permission is hereby granted')).trim(),
+    musl_copyright: line(read(musl), /^Copyright /, "copyright in musl's COPYRIGHT"),
+    icon: `data:image/png;base64,${fs.readFileSync(icon).toString('base64')}`,
+};
+const page = read(file).replace(/@(release|copyright|licence|musl_copyright|icon)@/g, (_, name) => names[name]);
+if (/-->[^]*-->/.test(page.slice(0, page.indexOf('<html'))) || page.includes('@licence@'))
+    throw new Error(`${file}: its leading comment is not whole`);
 const hashes = tag => [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))]
     .map(match => `'sha256-${crypto.createHash('sha256').update(match[1]).digest('base64')}'`);
 const [scripts, styles] = [hashes('script'), hashes('style')];

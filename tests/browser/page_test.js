@@ -131,6 +131,28 @@ test('opens from disk silently, titled "Quillmere", the drawing alone over the w
     await page.close();
 });
 
+test('names itself: its release, copyright, licence and notices ahead of the markup, and the icon', async () => {
+    const page = await openDrawing();
+    const { comment, icon } = await page.evaluate(() => ({
+        comment: [...document.childNodes].filter(node => node.nodeType === Node.COMMENT_NODE).map(node => node.data),
+        icon: document.querySelector('link[rel="icon"]').href,
+    }));
+    const project = path.join(__dirname, '../..');
+    const read = file => fs.readFileSync(path.join(project, file), 'utf8');
+    assert.equal(comment.length, 1, 'one comment before the markup');
+    const release = read('NEWS').split('\n')[0].replace(/^Quillmere /, '');
+    assert.ok(comment[0].startsWith(`\nQuillmere ${release}: `), comment[0].slice(0, 80));
+    assert.match(comment[0], new RegExp(read('LICENSE').match(/^Copyright .*$/m)[0].replace(/[()]/g, '\\$&')));
+    const licence = read('LICENSE');
+    assert.ok(comment[0].includes(licence.slice(licence.indexOf('Permission is hereby granted')).trim()), 'the licence in full');
+    for (const part of ['Emscripten Authors', 'musl', 'libc++'])
+        assert.ok(comment[0].includes(part), `no notice of ${part}`);
+    const png = fs.readFileSync(path.join(project, 'data/icons/io.github.quillmere.Quillmere-32.png'));
+    assert.equal(icon, `data:image/png;base64,${png.toString('base64')}`);
+    await assertQuiet(page);
+    await page.close();
+});
+
 test("animates at the timer's pace: a frame every 30 ms and the time it takes to draw", async () => {
     const page = await openDrawing();
     const from = await swapCount(page);

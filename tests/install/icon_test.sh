@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 id=$app_id
 cmp "$work/$id.svg" "$source/data/icons/$id.svg" ||
     { echo "data/icons/$id.svg is not what scripts/make-icon makes now"; exit 1; }
-for size in 48 64 128 256; do
+for size in 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$source/data/icons/$id-$size.png")" = "${size}x$size" ] ||
         { echo "$id-$size.png is not $size px square"; exit 1; }
 done
