@@ -47,6 +47,66 @@ debian_version() {
     sed -n '1s/^quillmere (\(.*\)).*/\1/p' "$project_root/debian/changelog"
 }
 
+# A version is released by the commit that dates it in NEWS ("Quillmere
+# 1.0.1 (2026-12-25)"); the commits after it carry the next version,
+# "(unreleased)". news_entry [COMMIT]: NEWS's latest entry as "VERSION
+# DATE", DATE being "unreleased" until then; of the work tree, or of COMMIT.
+news_entry() {
+    if [ $# -eq 0 ]; then cat "$project_root/NEWS"; else git -C "$project_root" show "$1:NEWS"; fi |
+        sed -n '1s/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\|unreleased\))$/\1 \2/p'
+}
+
+# release_commit VERSION: the commit, among HEAD's history, that released
+# VERSION: the oldest whose NEWS dates it. Nothing when none did. It needs the
+# whole history, which a shallow clone lacks.
+release_commit() {
+    [ "$(git -C "$project_root" rev-parse --is-shallow-repository)" = false ] ||
+        fail "a shallow clone cannot tell which commit released what: clone the whole history"
+    local commit
+    for commit in $(git -C "$project_root" log --reverse --format=%H -G"^Quillmere ${1//./\\.} \\(" HEAD -- NEWS); do
+        [[ "$(news_entry "$commit")" =~ ^$1\ [0-9] ]] && { echo "$commit"; return 0; }
+    done
+}
+
+# in_git_clone: whether the project's folder is a git clone's top (an
+# unpacked tarball may sit inside another clone).
+in_git_clone() {
+    [ "$(git -C "$project_root" rev-parse --show-toplevel 2>/dev/null)" = "$project_root" ]
+}
+
+# release_name: what the files of HEAD are named: the version when HEAD is its
+# release commit, else a snapshot of the version NEWS names, in a form no
+# release has (Debian sorts it before that version):
+# VERSION~gitYYYYMMDD.COMMIT, the commit's UTC date and its first 12 digits.
+# Outside a git clone (an unpacked tarball), NEWS alone tells: the version
+# when dated, else VERSION~unreleased.
+release_name() {
+    local entry head
+    if ! in_git_clone; then
+        entry=$(news_entry)
+        [[ ${entry#* } =~ ^[0-9] ]] && echo "${entry% *}" || echo "${entry% *}~unreleased"
+        return 0
+    fi
+    entry=$(news_entry HEAD) head=$(git -C "$project_root" rev-parse HEAD)
+    [ -n "$entry" ] || fail "NEWS does not open with 'Quillmere VERSION (YYYY-MM-DD|unreleased)'"
+    if [ "${entry#* }" != unreleased ] && [ "$(release_commit "${entry% *}")" = "$head" ]; then
+        echo "${entry% *}"
+    else
+        echo "${entry% *}~git$(TZ=UTC git -C "$project_root" log -1 --date=format-local:%Y%m%d --format=%cd HEAD).${head:0:12}"
+    fi
+}
+
+# release_date: the day the files of HEAD are dated: its release's, or a
+# snapshot's commit's (UTC; outside a git clone, NEWS's time, which the
+# tarball gives as the commit's), the same from every clone.
+release_date() {
+    local entry
+    if in_git_clone; then entry=$(news_entry HEAD); else entry=$(news_entry); fi
+    if [[ ${entry#* } =~ ^[0-9] ]]; then echo "${entry#* }"
+    elif in_git_clone; then TZ=UTC git -C "$project_root" log -1 --date=format-local:%Y-%m-%d --format=%cd HEAD
+    else date -u -r "$project_root/NEWS" +%Y-%m-%d; fi
+}
+
 # can_be_root COMMAND: returns when this shell can act as root (it is root,
 # or has sudo); otherwise prints COMMAND for the reader to run as root, and
 # stops.

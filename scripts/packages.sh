@@ -64,7 +64,7 @@ need_build_dependencies() {
 
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 # What dpkg-buildpackage and the checks of its packages need.
-debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git appstream)
+debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git appstream gnupg)
 virtual_display_packages=(xvfb xauth imagemagick)
 # What the tests' own build needs, and what they drive the program with.
 harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # copies_agree_catches_test.sh VERSION: copies_agree_test.sh on small changes of this
 # project's own copies: the forms of debian/copyright a maintainer may write
-# pass, and every copy that names another version or date fails.
+# pass, a release and the next version unreleased pass, and every copy that
+# names another version, date or state fails, as does, in a git clone, a
+# commit after a release that still says it.
 set -euo pipefail
 version=$1
 source=$(realpath "$(dirname "$0")/../..")
@@ -35,17 +37,49 @@ expect() {
         echo "FAIL: $2: expected $1, got $got: $(cat "$work/out")"; failed=1; fi
 }
 
+# released: the fixture made the release of VERSION on 2026-12-31, in every copy.
+released() {
+    sed -i "1s/.*/Quillmere $version (2026-12-31)/" "$work/tree/NEWS"
+    sed -i "1s/^\(\.TH QUILLMERE 6 \)[^ ]* \"[^\"]*\"/\12026-12-31 \"Quillmere $version\"/" "$work/tree/data/quillmere.6"
+    sed -i "0,/<release version=\"[^\"]*\" date=\"[^\"]*\"/s//<release version=\"$version\" date=\"2026-12-31\"/" \
+        "$work/tree/data/io.github.quillmere.Quillmere.metainfo.xml"
+    [ ! -d "$work/tree/debian" ] || sed -i "1s/^quillmere ([^)]*) [^;]*;/quillmere ($version-1) unstable;/" "$work/tree/debian/changelog"
+}
+# next: then 9.9.9, unreleased, in NEWS and Debian's changelog.
+next() {
+    printf 'Quillmere 9.9.9 (unreleased)\n\n  * Work.\n\n' | cat - "$work/tree/NEWS" >"$work/news" && mv "$work/news" "$work/tree/NEWS"
+    [ ! -d "$work/tree/debian" ] || { printf 'quillmere (9.9.9-1) UNRELEASED; urgency=medium\n\n  * Work.\n\n -- A <a@example.org>  Fri, 01 Jan 2027 12:00:00 +0000\n\n' |
+        cat - "$work/tree/debian/changelog" >"$work/changelog" && mv "$work/changelog" "$work/tree/debian/changelog"; }
+}
+# commit MESSAGE: the fixture as a commit of its own git history.
+commit() {
+    git -C "$work/tree" add -A && git -C "$work/tree" -c user.name=T -c user.email=t@example.org commit -q -m "$1"
+}
+
 fixture; expect pass "the copies as they stand"
 fixture; expect fail "a build of another version" "9.$version"
-fixture; sed -i '1s/([0-9-]*)/(1999-01-01)/' "$work/tree/NEWS"; expect fail "NEWS dated otherwise than the man page"
+fixture; sed -i '0,/^Quillmere [^ ]* ([0-9-]*)$/s/([0-9-]*)$/(1999-01-01)/' "$work/tree/NEWS"; expect fail "NEWS's latest release dated otherwise than the man page"
 fixture; sed -i 's/^\(\.TH QUILLMERE 6 \)[0-9-]*/\11999-01-01/' "$work/tree/data/quillmere.6"; expect fail "the man page's date"
 fixture; sed -i 's/<release version="[^"]*"/<release version="0.9"/' "$work/tree/data/io.github.quillmere.Quillmere.metainfo.xml"
 expect fail "the AppStream release's version"
+fixture; sed -i '1s/ (.*)$/ (soon)/' "$work/tree/NEWS"; expect fail "NEWS's latest entry neither dated nor unreleased"
+fixture; released; expect pass "a release"
+fixture; released; next; expect pass "the next version, unreleased" 9.9.9
 if [ -f "$source/debian/changelog" ]; then
-    fixture; sed -i "1s/($version-/(0.9-/" "$work/tree/debian/changelog"; expect fail "Debian's upstream version"
+    fixture; sed -i "1s/^quillmere ([0-9:]*[^-]*-/quillmere (0.9-/" "$work/tree/debian/changelog"; expect fail "Debian's upstream version"
+    fixture; released; sed -i '1s/) unstable;/) UNRELEASED;/' "$work/tree/debian/changelog"; expect fail "a release whose Debian entry is UNRELEASED"
+    fixture; released; next; sed -i '1s/(9.9.9-1)/(9.9.9~git20270101.0123456789ab-1~deb12u1)/' "$work/tree/debian/changelog"
+    expect pass "a snapshot of the unreleased version, built for Debian 12" 9.9.9
+    fixture; released; next; sed -i '1s/) UNRELEASED;/) unstable;/' "$work/tree/debian/changelog"; expect fail "the unreleased version in Debian's unstable" 9.9.9
     fixture; split_licence; expect pass "a Source field, a stanza for debian/* and a stand-alone licence"
     fixture; split_licence; sed -i 's/^ Permission is hereby granted/ Permission is granted/' "$work/tree/debian/copyright"
     expect fail "a stand-alone licence that is not LICENSE's"
     fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/debian/copyright"; expect fail "another copyright holder"
 fi
+# In a git clone: the release commit passes, a later one still saying its
+# version fails, and the next version's commit passes.
+fixture; released; git init -q "$work/tree"; commit "Quillmere $version"; expect pass "the release's own commit"
+echo "a change" >"$work/tree/CHANGE"; commit "a change after the release"
+expect fail "a commit after the release that still says its version"
+next; commit "the next version"; expect pass "the commit after the release, naming the next version" 9.9.9
 exit "$failed"

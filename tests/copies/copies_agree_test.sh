@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # copies_agree_test.sh SOURCE_DIR VERSION: the version is the build's (CMake's
-# project), its release date the latest entry of NEWS; the copies others need
-# (NEWS, the man page, the AppStream release and, where debian/ is there,
-# Debian's upstream version and its copyright) must say the same.
+# project) and NEWS's latest entry, released (dated) or not; the copies others
+# need must say the same: the man page and the AppStream release name NEWS's
+# latest release, and where debian/ is there, Debian's changelog packages the
+# version (a snapshot of it while unreleased: VERSION~...) in a release's
+# distribution or, while unreleased, UNRELEASED, and its copyright is
+# LICENSE's. In a git clone, a released version must be the work of its
+# release commit: a commit after it must carry the next version.
 set -euo pipefail
 source=$1 version=$2
 . "$(dirname "$0")/../../scripts/common.sh"
+project_root=$source
 
 # dep5_of_all_files copyright|licence COPYRIGHT_FILE: what a machine-readable
 # debian/copyright says of "Files: *", read paragraph by paragraph: its first
@@ -35,29 +40,50 @@ dep5_of_all_files() {
             if (want == "copyright") print holder; else printf "%s", text
         }' "$2"
 }
-latest=$(grep -m1 '^Quillmere ' "$source/NEWS")
-[[ $latest =~ ^Quillmere\ ([^ ]+)\ \(([0-9]{4}-[0-9]{2}-[0-9]{2})\)$ ]] ||
-    fail "NEWS does not open with 'Quillmere VERSION (YYYY-MM-DD)': $latest"
-[ "${BASH_REMATCH[1]}" = "$version" ] || fail "NEWS's latest release is ${BASH_REMATCH[1]}, the build's $version"
-released=${BASH_REMATCH[2]}
+entry=$(news_entry)
+[ -n "$entry" ] || fail "NEWS does not open with 'Quillmere VERSION (YYYY-MM-DD)' or 'Quillmere VERSION (unreleased)'"
+[ "${entry% *}" = "$version" ] || fail "NEWS's latest entry is ${entry% *}, the build's $version"
+state=${entry#* }
+# The latest release: the first dated entry.
+release=$(sed -n 's/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\))$/\1 \2/p' "$source/NEWS" | head -n 1)
+[ -n "$release" ] || fail "NEWS dates no release"
+released=${release#* } release=${release% *}
 
-grep -q "^\.TH QUILLMERE 6 $released \"Quillmere $version\"" "$source/data/quillmere.6" ||
-    fail "the man page does not name version $version of $released"
+grep -q "^\.TH QUILLMERE 6 $released \"Quillmere $release\"" "$source/data/quillmere.6" ||
+    fail "the man page does not name release $release of $released"
 metainfo=$(grep -m1 -o '<release [^>]*>' "$source/data/io.github.quillmere.Quillmere.metainfo.xml")
-[ "$metainfo" = "<release version=\"$version\" date=\"$released\">" ] ||
-    fail "the metainfo's latest release is $metainfo, NEWS's $version of $released"
+[ "${metainfo%/>}" = "<release version=\"$release\" date=\"$released\"" ] || [ "$metainfo" = "<release version=\"$release\" date=\"$released\">" ] ||
+    fail "the metainfo's latest release is $metainfo, NEWS's $release of $released"
 grep -q "^Copyright (c) [0-9]\{4\} " "$source/LICENSE" || fail "LICENSE names no copyright"
+
+if [ "$state" != unreleased ] && [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$(realpath "$source")" ]; then
+    if [ "$(git -C "$source" rev-parse --is-shallow-repository)" = true ]; then
+        echo "a shallow clone: which commit released $version is not checked"
+    else
+        commit=$(release_commit "$version")
+        [ -z "$commit" ] || [ "$commit" = "$(git -C "$source" rev-parse HEAD)" ] ||
+            fail "$version was released by commit $commit; a commit after it carries the next version, '(unreleased)' in NEWS (docs/releasing.md)"
+    fi
+fi
 
 # The upstream tarball has no debian/; a Debian source tree must agree with it.
 if [ -d "$source/debian" ]; then
     # The first line's "(EPOCH:UPSTREAM-REVISION)", epoch and revision dropped.
     debian=$(sed -n '1s/^[^ ]* (\([0-9]*:\)\{0,1\}\(.*\)-[^-)]*).*/\2/p' "$source/debian/changelog")
-    [ "$debian" = "$version" ] || fail "debian/changelog packages upstream version '$debian', not $version"
+    distribution=$(sed -n '1s/^[^ ]* ([^)]*) \([^;]*\);.*/\1/p' "$source/debian/changelog")
+    if [ "$state" = unreleased ]; then
+        [ "$debian" = "$version" ] || [[ $debian == "$version~"* ]] ||
+            fail "debian/changelog packages upstream version '$debian', not $version or a snapshot of it"
+        [ "$distribution" = UNRELEASED ] || fail "$version is unreleased, but debian/changelog's entry is for $distribution"
+    else
+        [ "$debian" = "$version" ] || fail "debian/changelog packages upstream version '$debian', not $version"
+        [ "$distribution" != UNRELEASED ] || fail "$version is released, but debian/changelog's entry is UNRELEASED"
+    fi
     holder=$(dep5_of_all_files copyright "$source/debian/copyright")
     grep -qx "Copyright (c) $holder" "$source/LICENSE" || fail "LICENSE does not name the copyright of debian/copyright: $holder"
     diff <(dep5_of_all_files licence "$source/debian/copyright") \
         <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") || fail "LICENSE and debian/copyright differ"
-    echo "version $version of $released; Debian packages it, with the same copyright"
+    echo "version $version ($state); Debian packages it, with the same copyright"
 else
-    echo "version $version of $released: every copy agrees"
+    echo "version $version ($state): every copy agrees"
 fi

@@ -27,6 +27,7 @@ expect scripts/prove-clean-systems Bookworm!
 expect scripts/prove-release now
 expect scripts/prove-reproducible now
 expect scripts/release now
+expect scripts/release-sums
 expect scripts/screenshot only-a-program
 expect scripts/upstream-tarball one two
 expect scripts/windows-build now
