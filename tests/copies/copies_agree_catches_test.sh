@@ -77,9 +77,14 @@ if [ -f "$source/debian/changelog" ]; then
     fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/debian/copyright"; expect fail "another copyright holder"
 fi
 # In a git clone: the release commit passes, a later one still saying its
-# version fails, and the next version's commit passes.
-fixture; released; git init -q "$work/tree"; commit "Quillmere $version"; expect pass "the release's own commit"
-echo "a change" >"$work/tree/CHANGE"; commit "a change after the release"
-expect fail "a commit after the release that still says its version"
-next; commit "the next version"; expect pass "the commit after the release, naming the next version" 9.9.9
+# version fails, and the next version's commit passes. A build from the
+# tarball may have no git at all, and then no history to check.
+if command -v git >/dev/null; then
+    fixture; released; git init -q "$work/tree"; commit "Quillmere $version"; expect pass "the release's own commit"
+    echo "a change" >"$work/tree/CHANGE"; commit "a change after the release"
+    expect fail "a commit after the release that still says its version"
+    next; commit "the next version"; expect pass "the commit after the release, naming the next version" 9.9.9
+else
+    echo "no git here: the release commit's checks are not run"
+fi
 exit "$failed"
