@@ -56,6 +56,11 @@ news_entry() {
         sed -n '1s/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\|unreleased\))$/\1 \2/p'
 }
 
+# news_releases: each release NEWS dates, latest first, as "VERSION DATE".
+news_releases() {
+    sed -n 's/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\))$/\1 \2/p' "$project_root/NEWS"
+}
+
 # release_commit VERSION: the commit, among HEAD's history, that released
 # VERSION: the oldest whose NEWS dates it. Nothing when none did. It needs the
 # whole history, which a shallow clone lacks.

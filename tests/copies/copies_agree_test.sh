@@ -45,7 +45,7 @@ entry=$(news_entry)
 [ "${entry% *}" = "$version" ] || fail "NEWS's latest entry is ${entry% *}, the build's $version"
 state=${entry#* }
 # The latest release: the first dated entry.
-release=$(sed -n 's/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\))$/\1 \2/p' "$source/NEWS" | head -n 1)
+release=$(news_releases | sed -n 1p)
 [ -n "$release" ] || fail "NEWS dates no release"
 released=${release#* } release=${release% *}
 
