@@ -19,15 +19,17 @@ const line = (text, pattern, what) => {
         throw new Error(`${file}: no ${what}`);
     return found.trim();
 };
+const licenceText = read(licence);
 const names = {
     release: line(read(news), /^Quillmere /, "release in NEWS").replace(/^Quillmere /, ''),
-    copyright: line(read(licence), /^Copyright /, "copyright in LICENSE"),
-    licence: read(licence).slice(read(licence).indexOf('Permission is hereby granted')).trim(),
+    copyright: line(licenceText, /^Copyright /, "copyright in LICENSE"),
+    licence: licenceText.slice(licenceText.indexOf('Permission is hereby granted')).trim(),
     musl_copyright: line(read(musl), /^Copyright /, "copyright in musl's COPYRIGHT"),
     icon: `data:image/png;base64,${fs.readFileSync(icon).toString('base64')}`,
 };
 const page = read(file).replace(/@(release|copyright|licence|musl_copyright|icon)@/g, (_, name) => names[name]);
-if (/-->[^]*-->/.test(page.slice(0, page.indexOf('<html'))) || page.includes('@licence@'))
+// A "-->" in what was filled in would end the comment early.
+if (/-->[^]*-->/.test(page.slice(0, page.indexOf('<html'))))
     throw new Error(`${file}: its leading comment is not whole`);
 const hashes = tag => [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))]
     .map(match => `'sha256-${crypto.createHash('sha256').update(match[1]).digest('base64')}'`);
