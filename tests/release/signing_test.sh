@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # signing_test.sh: scripts/release-sums with a throwaway OpenPGP key, on a
 # small release of a made-up source package: every signature verifies (the
-# detached ones with gpg, the .dsc and .changes as dpkg-source and dscverify
-# read them), a changed byte fails each, and without a key the files are
-# said to be unsigned and carry no signature.
+# detached ones with gpg, the .dsc and .changes as dscverify reads them with
+# the key given, on Debian 12 and 13 alike), dpkg-source unpacks the signed
+# .dsc, a changed byte fails each, and without a key the files are said to
+# be unsigned and carry no signature.
 set -euo pipefail
 source=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
@@ -12,9 +13,8 @@ export GNUPGHOME=$work/gnupg LC_ALL=C
 mkdir -m 700 "$GNUPGHOME"
 gpg --batch --quiet --passphrase '' --quick-gen-key 'Throwaway <throwaway@example.org>' ed25519 sign never 2>/dev/null
 key=$(gpg --batch --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
-# The keyring dpkg-source checks a .dsc against: ~/.gnupg/trustedkeys.gpg.
-mkdir -m 700 "$work/home" "$work/home/.gnupg"
-gpg --batch --export "$key" >"$work/home/.gnupg/trustedkeys.gpg"
+# The key as a reader holds it, a keyring file of its own.
+gpg --batch --export "$key" >"$work/key.gpg"
 failed=0
 ok() { echo "ok: $*"; }
 bad() { echo "FAIL: $*"; failed=1; }
@@ -46,8 +46,16 @@ done
 for file in tiny_1.dsc tiny_1_source.changes; do
     gpg --batch --verify "$work/signed/$file" 2>/dev/null && ok "$file is signed inside" || bad "$file is not signed"
 done
-(cd "$work/signed" && HOME=$work/home dpkg-source --require-valid-signature -x tiny_1.dsc "$work/unpacked" >/dev/null 2>&1) &&
-    ok "dpkg-source takes the signed .dsc" || bad "dpkg-source refuses the signed .dsc"
+# Debian 13's dpkg-source checks a .dsc against Debian's own keyrings only
+# (its sopv backend reads no keyring of the user's), so the upload's
+# signatures are checked as devscripts checks them on every release, with
+# the key given; dpkg-source must still unpack the signed .dsc.
+for file in tiny_1.dsc tiny_1_source.changes; do
+    (cd "$work/signed" && dscverify --no-conf --no-default-keyrings --keyring "$work/key.gpg" "$file" >"$work/out" 2>&1) &&
+        ok "dscverify takes the signed $file" || bad "dscverify refuses the signed $file: $(cat "$work/out")"
+done
+(cd "$work/signed" && dpkg-source -x tiny_1.dsc "$work/unpacked" >/dev/null 2>&1) && [ -f "$work/unpacked/README" ] &&
+    ok "dpkg-source unpacks the signed .dsc" || bad "dpkg-source does not unpack the signed .dsc"
 
 # A changed byte: each signature must fail.
 for file in SHA256SUMS tiny-1.tar.gz; do
@@ -56,8 +64,13 @@ for file in SHA256SUMS tiny-1.tar.gz; do
     ! gpg --batch --verify "$work/signed/$file.asc" "$work/changed" 2>/dev/null &&
         ok "$file with a byte changed fails its signature" || bad "$file changed still verifies"
 done
-sed 's/Made up\./Made up!/' "$work/signed/tiny_1_source.changes" >"$work/changed"
-! gpg --batch --verify "$work/changed" 2>/dev/null && ok "the .changes with a byte changed fails" || bad "a changed .changes verifies"
+mkdir "$work/changed-upload" && cp "$work/signed"/tiny_1* "$work/changed-upload/"
+sed -i 's/Made up\./Made up!/' "$work/changed-upload/tiny_1_source.changes"
+sed -i 's/^Maintainer: Throwaway/Maintainer: Changed/' "$work/changed-upload/tiny_1.dsc"
+for file in tiny_1.dsc tiny_1_source.changes; do
+    ! (cd "$work/changed-upload" && dscverify --no-conf --no-default-keyrings --keyring "$work/key.gpg" "$file" >/dev/null 2>&1) &&
+        ok "$file with a byte changed fails dscverify" || bad "$file changed still passes dscverify"
+done
 
 release "$work/unsigned"
 out=$("$source/scripts/release-sums" "$work/unsigned" 2>&1) || bad "release-sums without a key: $out"
