@@ -27,10 +27,16 @@ const names = {
     musl_copyright: line(read(musl), /^Copyright /, "copyright in musl's COPYRIGHT"),
     icon: `data:image/png;base64,${fs.readFileSync(icon).toString('base64')}`,
 };
+// What is filled into the notices comment must not end it early.
+for (const [name, value] of Object.entries(names))
+    if (/<!--|--!?>/.test(value))
+        throw new Error(`${file}: the ${name} filled in would break its comment`);
 const page = read(file).replace(/@(release|copyright|licence|musl_copyright|icon)@/g, (_, name) => names[name]);
-// A "-->" in what was filled in would end the comment early.
-if (/-->[^]*-->/.test(page.slice(0, page.indexOf('<html'))))
-    throw new Error(`${file}: its leading comment is not whole`);
+// A browser reads only the first 1024 bytes for the encoding, and a host may
+// not name it.
+const charset = '<meta charset="utf-8">';
+if (!page.includes(charset) || Buffer.byteLength(page.slice(0, page.indexOf(charset) + charset.length)) > 1024)
+    throw new Error(`${file}: no ${charset} within its first 1024 bytes`);
 const hashes = tag => [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))]
     .map(match => `'sha256-${crypto.createHash('sha256').update(match[1]).digest('base64')}'`);
 const [scripts, styles] = [hashes('script'), hashes('style')];

@@ -131,15 +131,23 @@ test('opens from disk silently, titled "Quillmere", the drawing alone over the w
     await page.close();
 });
 
-test('names itself: its release, copyright, licence and notices ahead of the markup, and the icon', async () => {
+// What the page says of itself: its comments, wherever they stand, its
+// icon, and the encoding the browser read it in.
+const namesIn = () => {
+    const walker = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+    const comment = [];
+    while (walker.nextNode())
+        comment.push(walker.currentNode.data);
+    return { comment, icon: document.querySelector('link[rel="icon"]').href, encoding: document.characterSet,
+        description: document.querySelector('meta[name="description"]').content };
+};
+
+test('names itself: its release, copyright, licence and notices, and the icon', async () => {
     const page = await openDrawing();
-    const { comment, icon } = await page.evaluate(() => ({
-        comment: [...document.childNodes].filter(node => node.nodeType === Node.COMMENT_NODE).map(node => node.data),
-        icon: document.querySelector('link[rel="icon"]').href,
-    }));
+    const { comment, icon } = await page.evaluate(namesIn);
     const project = path.join(__dirname, '../..');
     const read = file => fs.readFileSync(path.join(project, file), 'utf8');
-    assert.equal(comment.length, 1, 'one comment before the markup');
+    assert.equal(comment.length, 1, 'one comment, the notices');
     const release = read('NEWS').split('\n')[0].replace(/^Quillmere /, '');
     assert.ok(comment[0].startsWith(`\nQuillmere ${release}: `), comment[0].slice(0, 80));
     assert.match(comment[0], new RegExp(read('LICENSE').match(/^Copyright .*$/m)[0].replace(/[()]/g, '\\$&')));
@@ -427,6 +435,25 @@ test("in a 640x360 frame of its own site's page, served with the guide's headers
     server.close();
 });
 
+test('served as text/html with no charset, as many hosts serve it, its text and notices read as written', async () => {
+    const site = path.join(work, 'no-charset');
+    fs.mkdirSync(site, { recursive: true });
+    fs.copyFileSync(browser.watched(pageFile), path.join(site, 'quillmere.html'));
+    const server = await serve(site, { 'Content-Type': 'text/html' });
+    const page = await browser.open(`${server.url}/quillmere.html`);
+    await waitForSwaps(page, 3);
+    const { comment, encoding, description } = await page.evaluate(namesIn);
+    const written = fs.readFileSync(pageFile, 'utf8');
+    const notices = written.slice(written.indexOf('<!--') + 4, written.indexOf('-->'));
+    assert.match(notices, /[^\0-\x7f]/, 'nothing but ASCII in the notices: nothing to misread');
+    assert.equal(encoding, 'UTF-8');
+    assert.deepEqual(comment, [notices]);
+    assert.equal(description, /<meta name="description" content="([^"]*)"/.exec(written)[1]);
+    await assertQuiet(page, [`${server.url}/quillmere.html`]);
+    await page.close();
+    server.close();
+});
+
 test("the frame log prints the golden record in the engine's own wasm", async () => {
     const host = path.join(work, 'frame_log.html');
     fs.writeFileSync(host, `<!doctype html><title>frame log</title><script>
@@ -437,9 +464,9 @@ test("the frame log prints the golden record in the engine's own wasm", async ()
     const page = await browser.open(pathToFileURL(host).href);
     await page.waitFor(() => window.exitStatus !== undefined, null, 120000);
     const result = await page.evaluate(async () => {
-        const text = new TextEncoder().encode(lines.join('\n') + '\n');
+        const text = new TextEncoder().encode(window.lines.join('\n') + '\n');
         const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', text));
-        return { status: window.exitStatus, lines: lines.length, digest: Array.from(digest, b => b.toString(16).padStart(2, '0')).join('') };
+        return { status: window.exitStatus, lines: window.lines.length, digest: Array.from(digest, b => b.toString(16).padStart(2, '0')).join('') };
     });
     const golden = execFileSync('xz', ['-dc', process.env.GOLDEN_FRAMES], { maxBuffer: 1 << 28 });
     assert.equal(result.status, 0);
