@@ -15,6 +15,7 @@ failed=0
 fixture() {
     rm -rf "$work/tree" && mkdir -p "$work/tree/data"
     cp "$source/NEWS" "$source/LICENSE" "$work/tree/"
+    mkdir "$work/tree/.reuse" && cp "$source/.reuse/dep5" "$work/tree/.reuse/"
     cp "$source/data/quillmere.6" "$source/data/io.github.quillmere.Quillmere.metainfo.xml" "$work/tree/data/"
     if [ -d "$source/debian" ]; then
         mkdir "$work/tree/debian" && cp "$source/debian/changelog" "$source/debian/copyright" "$work/tree/debian/"
@@ -63,6 +64,8 @@ fixture; sed -i 's/^\(\.TH QUILLMERE 6 \)[0-9-]*/\11999-01-01/' "$work/tree/data
 fixture; sed -i 's/<release version="[^"]*"/<release version="0.9"/' "$work/tree/data/io.github.quillmere.Quillmere.metainfo.xml"
 expect fail "the AppStream release's version"
 fixture; sed -i '1s/ (.*)$/ (soon)/' "$work/tree/NEWS"; expect fail "NEWS's latest entry neither dated nor unreleased"
+fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/.reuse/dep5"; expect fail "REUSE's copyright holder"
+fixture; sed -i 's/^License: MIT$/License: BSD-2-Clause/' "$work/tree/.reuse/dep5"; expect fail "REUSE's licence"
 fixture; released; expect pass "a release"
 fixture; released; next; expect pass "the next version, unreleased" 9.9.9
 if [ -f "$source/debian/changelog" ]; then
@@ -75,6 +78,7 @@ if [ -f "$source/debian/changelog" ]; then
     fixture; split_licence; sed -i 's/^ Permission is hereby granted/ Permission is granted/' "$work/tree/debian/copyright"
     expect fail "a stand-alone licence that is not LICENSE's"
     fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/debian/copyright"; expect fail "another copyright holder"
+    fixture; sed -i 's/^License: Expat$/License: MIT/' "$work/tree/debian/copyright"; expect fail "Debian's licence named as SPDX names it"
 fi
 # In a git clone: the release commit passes, a later one still saying its
 # version fails, and the next version's commit passes. A build from the

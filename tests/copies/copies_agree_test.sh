@@ -5,16 +5,18 @@
 # latest release, and where debian/ is there, Debian's changelog packages the
 # version (a snapshot of it while unreleased: VERSION~...) in a release's
 # distribution or, while unreleased, UNRELEASED, and its copyright is
-# LICENSE's. In a git clone, a released version must be the work of its
+# LICENSE's, as
+# .reuse/dep5's is. In a git clone, a released version must be the work of its
 # release commit: a commit after it must carry the next version.
 set -euo pipefail
 source=$1 version=$2
 . "$(dirname "$0")/../../scripts/common.sh"
 project_root=$source
 
-# dep5_of_all_files copyright|licence COPYRIGHT_FILE: what a machine-readable
-# debian/copyright says of "Files: *", read paragraph by paragraph: its first
-# Copyright line, or its licence's text, given in that paragraph or in a
+# dep5_of_all_files copyright|name|licence COPYRIGHT_FILE: what a
+# machine-readable copyright file (debian/copyright, .reuse/dep5) says of
+# "Files: *", read paragraph by paragraph: its first Copyright line, its
+# licence's name, or its licence's text, given in that paragraph or in a
 # stand-alone License paragraph of the same name ("." lines made blank).
 dep5_of_all_files() {
     awk -v want="$1" 'BEGIN { RS = ""; FS = "\n" }
@@ -37,7 +39,7 @@ dep5_of_all_files() {
         }
         END {
             if (text == "") text = standalone[name]
-            if (want == "copyright") print holder; else printf "%s", text
+            if (want == "copyright") print holder; else if (want == "name") print name; else printf "%s", text
         }' "$2"
 }
 entry=$(news_entry)
@@ -55,6 +57,11 @@ metainfo=$(grep -m1 -o '<release [^>]*>' "$source/data/io.github.quillmere.Quill
 [ "${metainfo%/>}" = "<release version=\"$release\" date=\"$released\"" ] || [ "$metainfo" = "<release version=\"$release\" date=\"$released\">" ] ||
     fail "the metainfo's latest release is $metainfo, NEWS's $release of $released"
 grep -q "^Copyright (c) [0-9]\{4\} " "$source/LICENSE" || fail "LICENSE names no copyright"
+# What REUSE's tools read of every file: LICENSE's holder, under MIT (SPDX's
+# name for it, which LICENSES/ holds).
+holder=$(dep5_of_all_files copyright "$source/.reuse/dep5")
+grep -qx "Copyright (c) $holder" "$source/LICENSE" || fail "LICENSE does not name the copyright of .reuse/dep5: $holder"
+[ "$(dep5_of_all_files name "$source/.reuse/dep5")" = MIT ] || fail ".reuse/dep5 gives every file another licence than MIT"
 
 if [ "$state" != unreleased ] && [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$(realpath "$source")" ]; then
     if [ "$(git -C "$source" rev-parse --is-shallow-repository)" = true ]; then
@@ -81,6 +88,7 @@ if [ -d "$source/debian" ]; then
     fi
     holder=$(dep5_of_all_files copyright "$source/debian/copyright")
     grep -qx "Copyright (c) $holder" "$source/LICENSE" || fail "LICENSE does not name the copyright of debian/copyright: $holder"
+    [ "$(dep5_of_all_files name "$source/debian/copyright")" = Expat ] || fail "debian/copyright's licence is not Expat, Debian's name for MIT"
     diff <(dep5_of_all_files licence "$source/debian/copyright") \
         <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") || fail "LICENSE and debian/copyright differ"
     echo "version $version ($state); Debian packages it, with the same copyright"
