@@ -21,7 +21,7 @@ void startUpLayout()
 void chordPass(benchmark::State& state)
 {
     startUpLayout();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop only counts
         for (Circle* circle : circles)
             circle->drawIntersections();
         benchmark::ClobberMemory();
@@ -54,7 +54,7 @@ void plainChord(const Circle& a, const Circle& b)
 void plainChordPass(benchmark::State& state)
 {
     startUpLayout();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop only counts
         for (int i = 0; i < kCircleCount; ++i)
             for (int j = 0; j < kCircleCount; ++j)
                 if (i != j)
@@ -68,7 +68,7 @@ BENCHMARK(plainChordPass)->Unit(benchmark::kMicrosecond);
 void step(benchmark::State& state)
 {
     startUpLayout();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop only counts
         for (Circle* circle : circles)
             circle->advance();
         benchmark::ClobberMemory();

@@ -148,7 +148,8 @@ std::string pictureProblems(const Image& image, int maxSteps)
     // crosses; a smoothed one shades the pixels it only partly covers.
     std::size_t sampled = 0, shaded = 0;
     for (const Segment& s : blackChordsBefore(match.step)) {
-        for (double t = 0.05; t < 0.95; t += 0.05) {
+        for (int twentieth = 1; twentieth < 19; ++twentieth) {
+            const double t = twentieth / 20.0;
             int column, row;
             if (!pixelOf(image, s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1), column, row))
                 continue;

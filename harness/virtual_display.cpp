@@ -1,6 +1,7 @@
 #include "virtual_display.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -29,6 +30,7 @@ std::string makeTempFile(const char* stem)
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> result;
+    result.reserve(strings.size() + 1);
     for (std::string& s : strings)
         result.push_back(s.data());
     result.push_back(nullptr);
@@ -119,7 +121,7 @@ Image readImage(const std::string& path)
     std::istringstream size(capture("identify -format '%w %h' '" + path + "' 2>/dev/null"));
     size >> image.width >> image.height;
     const std::string pixels = capture("convert '" + path + "' -depth 8 rgb:- 2>/dev/null");
-    if (image.width <= 0 || pixels.size() != 3u * image.width * image.height)
+    if (image.width <= 0 || pixels.size() != std::size_t{3} * image.width * image.height)
         throw std::runtime_error("cannot read " + path);
     image.rgb.assign(pixels.begin(), pixels.end());
     return image;

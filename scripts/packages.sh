@@ -73,6 +73,9 @@ harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool 
 cross_architectures=(i386 arm64 armhf ppc64el s390x)
 cross_packages=(qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
     g++-powerpc64le-linux-gnu g++-s390x-linux-gnu)
+# The checkers of the sources and the page (the tests labelled lint): the
+# Nu Html Checker runs on Java.
+lint_packages=(clang-tidy reuse default-jre-headless)
 # The page, its wasm tests under node and its tests in every browser engine. Debian's npm
 # is a package of its own; a Node.js that brings npm along needs no other.
 web_packages=(emscripten nodejs chromium firefox-esr webkit2gtk-driver imagemagick xz-utils)

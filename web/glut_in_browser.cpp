@@ -167,8 +167,11 @@ void endDrawing()
 
 // The program ends only through exit(). The page's link sends the program's
 // calls of it here first (-Wl,--wrap=exit), so that the drawing stops before
-// the runtime's own exit, which leaves the browser's timers running.
+// the runtime's own exit, which leaves the browser's timers running. The
+// linker's --wrap names them, reserved as they are.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[noreturn]] void __real_exit(int status);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[noreturn]] void __wrap_exit(int status)
 {
     endDrawing();

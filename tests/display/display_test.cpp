@@ -11,6 +11,7 @@
 #include <regex>
 #include <algorithm>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +25,7 @@ struct Drawing {
     std::string window;
 
     Drawing(int width, int height, std::vector<std::string> environment = {})
-        : display(width, height), program({kProgram}, environmentFor(display, environment)),
+        : display(width, height), program({kProgram}, environmentFor(display, std::move(environment))),
           window(display.waitForWindow("Quillmere"))
     {
     }

@@ -5,6 +5,7 @@
 
 #include "picture_matching.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     image.height = std::atoi(argv[2]);
     std::ifstream file(argv[3], std::ios::binary);
     image.rgb.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (image.width <= 0 || image.height <= 0 || image.rgb.size() != 3u * image.width * image.height) {
+    if (image.width <= 0 || image.height <= 0 || image.rgb.size() != std::size_t{3} * image.width * image.height) {
         std::fprintf(stderr, "%s does not hold %s x %s RGB pixels\n", argv[3], argv[1], argv[2]);
         return 2;
     }

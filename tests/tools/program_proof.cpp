@@ -70,9 +70,16 @@ int main(int argc, char** argv)
     std::vector<std::regex> allowed;
     std::vector<std::string> command;
     int i = 1;
-    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        if (std::strcmp(argv[i], "--allow") == 0 && i + 1 < argc)
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--allow") != 0 || i + 1 == argc)
+            continue;
+        try {
             allowed.emplace_back(argv[++i]);
+        } catch (const std::regex_error&) {
+            std::fprintf(stderr, "program_proof: --allow %s is not a pattern\n", argv[i]);
+            return 2;
+        }
+    }
     command.assign(argv + std::min(i + 1, argc), argv + argc);
     if (command.empty()) {
         std::fprintf(stderr, "usage: program_proof [--allow PATTERN]... -- COMMAND [ARG]...\n");

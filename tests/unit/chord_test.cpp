@@ -128,9 +128,11 @@ TEST_F(Chord, BarelyOverlappingPairsAreAllDrawnAndBarelyApartOnesNot)
 // Every circle crosses every other, so each of the 9,900 ordered pairs draws.
 void crowdTheField()
 {
-    for (int i = 0; i < kCircleCount; ++i)
-        circles[i] = new Circle(static_cast<float>(i % 10), static_cast<float>(i / 10) * 1.5f, 50, 0.25f,
-                                -0.125f, i, circles);
+    for (int i = 0; i < kCircleCount; ++i) {
+        const int column = i % 10, row = i / 10;
+        circles[i] = new Circle(static_cast<float>(column), static_cast<float>(row) * 1.5f, 50, 0.25f, -0.125f, i,
+                                circles);
+    }
 }
 
 Lines everyOrderedPair()
