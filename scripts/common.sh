@@ -71,6 +71,7 @@ release_commit() {
     for commit in $(git -C "$project_root" log --reverse --format=%H -G"^Quillmere ${1//./\\.} \\(" HEAD -- NEWS); do
         [[ "$(news_entry "$commit")" =~ ^$1\ [0-9] ]] && { echo "$commit"; return 0; }
     done
+    return 0
 }
 
 # in_git_clone: whether the project's folder is a git clone's top (an
@@ -85,8 +86,9 @@ in_git_clone() {
 # VERSION~gitYYYYMMDD.COMMIT, the commit's UTC date and its first 12 digits.
 # Outside a git clone (an unpacked tarball), NEWS alone tells: the version
 # when dated, else VERSION~unreleased.
+# A shallow clone stops it (and, in "name=$(release_name)", its caller).
 release_name() {
-    local entry head
+    local entry head commit=""
     if ! in_git_clone; then
         entry=$(news_entry)
         [[ ${entry#* } =~ ^[0-9] ]] && echo "${entry% *}" || echo "${entry% *}~unreleased"
@@ -94,7 +96,10 @@ release_name() {
     fi
     entry=$(news_entry HEAD) head=$(git -C "$project_root" rev-parse HEAD)
     [ -n "$entry" ] || fail "NEWS does not open with 'Quillmere VERSION (YYYY-MM-DD|unreleased)'"
-    if [ "${entry#* }" != unreleased ] && [ "$(release_commit "${entry% *}")" = "$head" ]; then
+    if [ "${entry#* }" != unreleased ]; then
+        commit=$(release_commit "${entry% *}") || exit 1
+    fi
+    if [ "$commit" = "$head" ]; then
         echo "${entry% *}"
     else
         echo "${entry% *}~git$(TZ=UTC git -C "$project_root" log -1 --date=format-local:%Y%m%d --format=%cd HEAD).${head:0:12}"
