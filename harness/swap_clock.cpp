@@ -12,7 +12,8 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {
     using Swap = void (*)(Display*, GLXDrawable);
     static const Swap realSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    static FILE* log = std::fopen(std::getenv("SWAP_CLOCK_LOG"), "w");
+    static const char* const logPath = std::getenv("SWAP_CLOCK_LOG");
+    static FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
 
     realSwap(display, drawable);
     timespec now;

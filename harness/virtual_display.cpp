@@ -55,6 +55,8 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     if (pid_ == 0) {
         const int out = open(outputPath_.c_str(), O_WRONLY | O_TRUNC);
         const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0)
+            _exit(127); // never the test's own output in place of the program's
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
@@ -136,6 +138,8 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     if (server_ == 0) {
         close(fds[0]);
         const int null = open("/dev/null", O_RDWR);
+        if (null < 0)
+            _exit(127);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);

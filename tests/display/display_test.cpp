@@ -142,7 +142,7 @@ TEST(Display, LosingTheDisplayEndsTheProgramInsteadOfHanging)
     drawing.display.stop();
     const std::optional<int> status = drawing.program.waitForExit(5s);
     ASSERT_TRUE(status.has_value()) << "still running 5 s after the display went away";
-    EXPECT_NE(*status, 0);
+    EXPECT_NE(status, std::optional<int>{0});
 }
 
 TEST(Display, NoDisplayToOpenEndsAtOnceWithAFailure)
@@ -150,7 +150,7 @@ TEST(Display, NoDisplayToOpenEndsAtOnceWithAFailure)
     Process program({kProgram}, {"DISPLAY=:65000"});
     const std::optional<int> status = program.waitForExit(3s);
     ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
+    EXPECT_NE(status, std::optional<int>{0});
 }
 
 TEST(Display, RunWithoutADisplaySavesAScreenshotOfTheDrawing)
