@@ -8,7 +8,7 @@
 # such helper. The check is first held to a few lines of each kind.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-libraries=(scripts/common.sh scripts/packages.sh)
+libraries=(scripts/common.sh scripts/packages.sh scripts/system.sh)
 
 # failing_helpers: the libraries' functions that can end the step, one a line.
 failing_helpers() {

@@ -1,0 +1,105 @@
+# shellcheck shell=bash
+# Sourced by the proofs that change the machine they run on (scripts/prove-*,
+# scripts/windows-build, scripts/screenshot): what only they do, each said
+# once, over the steps' own library (packages.sh, common.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+
+# need_root WHAT: stops unless this shell is root, saying what needs it.
+need_root() {
+    [ "$(id -u)" -eq 0 ] || fail "$(basename "$0") $1: run it as root"
+}
+
+# at_exit COMMAND: runs the shell command when the step ends, however it
+# ends, after those given later (the last undone first).
+at_exit_commands=()
+at_exit() {
+    at_exit_commands=("$1" "${at_exit_commands[@]}")
+    trap run_at_exit EXIT
+}
+run_at_exit() {
+    local undo
+    for undo in "${at_exit_commands[@]}"; do eval "$undo" || true; done
+}
+
+# unmount_under FOLDER: every mount below FOLDER (from this run or one that
+# was killed), deepest first, so that nothing of the machine is below it.
+unmount_under() {
+    local point
+    awk -v under="$1/" 'index($2, under) == 1 { print $2 }' /proc/mounts | sort -r |
+        while read -r point; do umount -l "$point"; done
+}
+
+# logged LOG COMMAND...: runs the command, its output kept in LOG; when it
+# fails, the log's end is shown and the step stops, naming the log.
+logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "$* (its log: $log)"; }
+}
+
+# The fresh systems' downloads: the debootstrap tarballs, and one apt archive
+# folder a release, which every system of that release shares (one at a
+# time: apt locks it), so that a run downloads each package once.
+system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
+
+# fresh_system RELEASE FOLDER: a new minimal Debian RELEASE (debootstrap's
+# minbase) in FOLDER, mounted for chroot (proc, sys, dev, a tmpfs /tmp, the
+# release's shared apt archive) and unmounted when the step ends, with what
+# Debian's installer leaves in place: the release's sources with its updates
+# and security updates, and this machine's name servers and certificate
+# authorities (ca-certificates takes them in when the system installs it).
+fresh_system() {
+    local release=$1 root=$2 tarball=$system_cache/debian-$1-minbase.tgz archive=$system_cache/apt-$1
+    mkdir -p "$system_cache" "$archive/partial"
+    unmount_under "$root"
+    rm -rf --one-file-system "$root" "$root.tmp"
+    [ -f "$tarball" ] || logged "$root.debootstrap.log" debootstrap --variant=minbase --make-tarball="$tarball" "$release" "$root.tmp"
+    rm -rf --one-file-system "$root.tmp" "$root.debootstrap.log"
+    debootstrap --variant=minbase --unpack-tarball="$tarball" "$release" "$root" >/dev/null
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    printf 'deb http://deb.debian.org/debian %s main\n' "$release" "$release-updates" >"$root/etc/apt/sources.list"
+    printf 'deb http://deb.debian.org/debian-security %s-security main\n' "$release" >>"$root/etc/apt/sources.list"
+    if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+        mkdir -p "$root/usr/local/share/ca-certificates"
+        cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    fi
+    at_exit "unmount_under $(printf %q "$root")"
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs tmpfs "$root/tmp"
+    mount --bind "$archive" "$root/var/cache/apt/archives"
+}
+
+# forget_system FOLDER: a system whose proof passed, unmounted and removed,
+# so that the disk holds only those still in use (one that failed is kept
+# to be looked into, and the step names it).
+forget_system() {
+    unmount_under "$1"
+    rm -rf --one-file-system "${1:?}"
+}
+
+# inside ROOT COMMAND: a shell command run in the system at ROOT, as root,
+# with a clean environment.
+inside() {
+    chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
+}
+
+# start_virtual_display WIDTHxHEIGHT: an Xvfb screen of that size on a free
+# display, which DISPLAY then names; stopped when the step ends.
+start_virtual_display() {
+    local number fd
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    at_exit "kill $! 2>/dev/null"
+    read -r -t 10 -u "$fd" number || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+}
+
+# check_tool TARGET: the path of a tool built from the check preset (the
+# display tests' checks, run on what a proof shows).
+check_tool() {
+    cmake --preset check >/dev/null && cmake --build --preset check --target "$1" >/dev/null &&
+        echo "$project_root/build/check/tests/$1"
+}
