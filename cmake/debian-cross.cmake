@@ -1,8 +1,8 @@
 # Shared by the Linux toolchain files: Debian's cross compiler for
 # quillmere_triplet, the target's own libraries (Debian's multiarch folders, or
 # the cross compiler's own folder when only the C library is there), and
-# qemu-user to run what is built. Each toolchain file sets quillmere_triplet,
-# quillmere_qemu and quillmere_debian_arch, then includes this.
+# qemu-user to run what is built. Each toolchain file sets quillmere_triplet
+# and quillmere_qemu, then includes this.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${quillmere_triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${quillmere_triplet}-g++)

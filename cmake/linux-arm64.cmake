@@ -2,5 +2,4 @@
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(quillmere_triplet aarch64-linux-gnu)
 set(quillmere_qemu aarch64)
-set(quillmere_debian_arch arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -2,5 +2,4 @@
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(quillmere_triplet arm-linux-gnueabihf)
 set(quillmere_qemu arm)
-set(quillmere_debian_arch armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -2,7 +2,6 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(quillmere_triplet i686-linux-gnu)
 set(quillmere_qemu i386)
-set(quillmere_debian_arch i386)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 
 # An x86-64 processor runs 32-bit x86 code itself: more faithful than

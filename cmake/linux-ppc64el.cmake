@@ -2,5 +2,4 @@
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(quillmere_triplet powerpc64le-linux-gnu)
 set(quillmere_qemu ppc64le)
-set(quillmere_debian_arch ppc64el)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

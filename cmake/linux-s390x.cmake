@@ -2,5 +2,4 @@
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(quillmere_triplet s390x-linux-gnu)
 set(quillmere_qemu s390x)
-set(quillmere_debian_arch s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
