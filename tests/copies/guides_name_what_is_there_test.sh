@@ -39,7 +39,11 @@ presets=$(sed -n 's/^ *{"name": "\([^"]*\)".*/\1/p; s/^ *"name": "\([^"]*\)".*/\
 labels=$(grep -rhoE 'LABELS [a-z|]+' --include=CMakeLists.txt . | sed 's/LABELS //' | tr '|' '\n' | sort -u)
 # Every word of the project's code, and the patterns of names made in loops
 # (page_in_${engine}), against which a snake_case name is looked up.
-mapfile -t sources < <(git ls-files | grep -vE '\.md$|^docs/|\.(png|xz)$')
+# (git's list of them, or, in a tree without git, every file but the builds).
+if git rev-parse --show-toplevel >/dev/null 2>&1; then list=(git ls-files); else
+    list=(find . -type f -not -path './build/*' -not -path './obj-*' -not -path './debian/.debhelper/*' -printf '%P\n')
+fi
+mapfile -t sources < <("${list[@]}" | grep -vE '\.md$|^docs/|\.(png|xz)$')
 words=$(cat "${sources[@]}" | grep -oE '[A-Za-z0-9_]+(\$\{[a-z_]+\}[A-Za-z0-9_]*)*' | sort -u)
 made=$(grep -F '${' <<<"$words" | sed 's/\${[a-z_]*}/[a-z0-9]+/g; s/^/^/; s/$/$/')
 
@@ -91,7 +95,7 @@ trap 'rm -rf "$work"' EXIT
 ln -s "$PWD/docs/testing.md" "$work/testing.md"
 fixture=$work/guide.md
 printf '%s\n' '# A guide' 'See [it](testing.md#no-such-section), [that](gone.md), `tests/unit/gone_test.cpp`,' \
-    '`cmake --workflow --preset no-such-preset`, `ctest -L nosuchlabel`, the test `no_such_test`' \
+    '`cmake --workflow --preset no-such-preset`, `ctest -L nosuchlabel`, the test `no_such_'"$$"'_test`' \
     'and (testing.md, "No such title").' >"$fixture"
 found=$("$0" "$fixture" | wc -l) || true
 [ "$found" -eq 7 ] || { echo "FAIL: of 7 missing names in a guide, the check finds $found:"; "$0" "$fixture"; failed=1; }
