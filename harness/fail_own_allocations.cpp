@@ -2,11 +2,12 @@
 // program's own code fails, as if memory had run out; the libraries' own
 // allocations go on as usual.
 
+#include "nothrow_allocation.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
 #include <cstdint>
-#include <new>
 
 namespace {
 
@@ -44,11 +45,5 @@ bool calledFromExecutable(const void* address)
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (calledFromExecutable(__builtin_return_address(0)))
-        return nullptr;
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
+    return allocateUnless(calledFromExecutable(__builtin_return_address(0)), size);
 }

@@ -9,7 +9,7 @@ version=$1
 source=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failed=0
+. "$source/tests/test_lib.sh"
 
 # fixture: the copies as they stand, in $work/tree.
 fixture() {
@@ -29,13 +29,13 @@ split_licence() {
                              print "License: Expat"; print ""; print "License: Expat"; next }
         { print }' "$source/debian/copyright" >"$work/tree/debian/copyright"
 }
-# expect pass|fail DESCRIPTION [VERSION]: copies_agree_test.sh on the fixture as
-# changed, for a build of VERSION (the build's own by default).
-expect() {
+# verdict pass|fail DESCRIPTION [VERSION]: copies_agree_test.sh on the fixture
+# as changed, for a build of VERSION (the build's own by default), must give
+# that verdict.
+verdict() {
     local got=pass
     "$source/tests/copies/copies_agree_test.sh" "$work/tree" "${3:-$version}" >"$work/out" 2>&1 || got=fail
-    if [ "$got" = "$1" ]; then echo "ok: $2 ($got)"; else
-        echo "FAIL: $2: expected $1, got $got: $(cat "$work/out")"; failed=1; fi
+    if [ "$got" = "$1" ]; then ok "$2 ($got)"; else bad "$2: expected $1, got $got: $(cat "$work/out")"; fi
 }
 
 # released: the fixture made the release of VERSION on 2026-12-31, in every copy.
@@ -57,38 +57,38 @@ commit() {
     git -C "$work/tree" add -A && git -C "$work/tree" -c user.name=T -c user.email=t@example.org commit -q -m "$1"
 }
 
-fixture; expect pass "the copies as they stand"
-fixture; expect fail "a build of another version" "9.$version"
-fixture; sed -i '0,/^Quillmere [^ ]* ([0-9-]*)$/s/([0-9-]*)$/(1999-01-01)/' "$work/tree/NEWS"; expect fail "NEWS's latest release dated otherwise than the man page"
-fixture; sed -i 's/^\(\.TH QUILLMERE 6 \)[0-9-]*/\11999-01-01/' "$work/tree/data/quillmere.6"; expect fail "the man page's date"
+fixture; verdict pass "the copies as they stand"
+fixture; verdict fail "a build of another version" "9.$version"
+fixture; sed -i '0,/^Quillmere [^ ]* ([0-9-]*)$/s/([0-9-]*)$/(1999-01-01)/' "$work/tree/NEWS"; verdict fail "NEWS's latest release dated otherwise than the man page"
+fixture; sed -i 's/^\(\.TH QUILLMERE 6 \)[0-9-]*/\11999-01-01/' "$work/tree/data/quillmere.6"; verdict fail "the man page's date"
 fixture; sed -i 's/<release version="[^"]*"/<release version="0.9"/' "$work/tree/data/io.github.quillmere.Quillmere.metainfo.xml"
-expect fail "the AppStream release's version"
-fixture; sed -i '1s/ (.*)$/ (soon)/' "$work/tree/NEWS"; expect fail "NEWS's latest entry neither dated nor unreleased"
-fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/.reuse/dep5"; expect fail "REUSE's copyright holder"
-fixture; sed -i 's/^License: MIT$/License: BSD-2-Clause/' "$work/tree/.reuse/dep5"; expect fail "REUSE's licence"
-fixture; released; expect pass "a release"
-fixture; released; next; expect pass "the next version, unreleased" 9.9.9
+verdict fail "the AppStream release's version"
+fixture; sed -i '1s/ (.*)$/ (soon)/' "$work/tree/NEWS"; verdict fail "NEWS's latest entry neither dated nor unreleased"
+fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/.reuse/dep5"; verdict fail "REUSE's copyright holder"
+fixture; sed -i 's/^License: MIT$/License: BSD-2-Clause/' "$work/tree/.reuse/dep5"; verdict fail "REUSE's licence"
+fixture; released; verdict pass "a release"
+fixture; released; next; verdict pass "the next version, unreleased" 9.9.9
 if [ -f "$source/debian/changelog" ]; then
-    fixture; sed -i "1s/^quillmere ([0-9:]*[^-]*-/quillmere (0.9-/" "$work/tree/debian/changelog"; expect fail "Debian's upstream version"
-    fixture; released; sed -i '1s/) unstable;/) UNRELEASED;/' "$work/tree/debian/changelog"; expect fail "a release whose Debian entry is UNRELEASED"
+    fixture; sed -i "1s/^quillmere ([0-9:]*[^-]*-/quillmere (0.9-/" "$work/tree/debian/changelog"; verdict fail "Debian's upstream version"
+    fixture; released; sed -i '1s/) unstable;/) UNRELEASED;/' "$work/tree/debian/changelog"; verdict fail "a release whose Debian entry is UNRELEASED"
     fixture; released; next; sed -i '1s/(9.9.9-1)/(9.9.9~git20270101.0123456789ab-1~deb12u1)/' "$work/tree/debian/changelog"
-    expect pass "a snapshot of the unreleased version, built for Debian 12" 9.9.9
-    fixture; released; next; sed -i '1s/) UNRELEASED;/) unstable;/' "$work/tree/debian/changelog"; expect fail "the unreleased version in Debian's unstable" 9.9.9
-    fixture; split_licence; expect pass "a Source field, a stanza for debian/* and a stand-alone licence"
+    verdict pass "a snapshot of the unreleased version, built for Debian 12" 9.9.9
+    fixture; released; next; sed -i '1s/) UNRELEASED;/) unstable;/' "$work/tree/debian/changelog"; verdict fail "the unreleased version in Debian's unstable" 9.9.9
+    fixture; split_licence; verdict pass "a Source field, a stanza for debian/* and a stand-alone licence"
     fixture; split_licence; sed -i 's/^ Permission is hereby granted/ Permission is granted/' "$work/tree/debian/copyright"
-    expect fail "a stand-alone licence that is not LICENSE's"
-    fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/debian/copyright"; expect fail "another copyright holder"
-    fixture; sed -i 's/^License: Expat$/License: MIT/' "$work/tree/debian/copyright"; expect fail "Debian's licence named as SPDX names it"
+    verdict fail "a stand-alone licence that is not LICENSE's"
+    fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/debian/copyright"; verdict fail "another copyright holder"
+    fixture; sed -i 's/^License: Expat$/License: MIT/' "$work/tree/debian/copyright"; verdict fail "Debian's licence named as SPDX names it"
 fi
 # In a git clone: the release commit passes, a later one still saying its
 # version fails, and the next version's commit passes. A build from the
 # tarball may have no git at all, and then no history to check.
 if command -v git >/dev/null; then
-    fixture; released; git init -q "$work/tree"; commit "Quillmere $version"; expect pass "the release's own commit"
+    fixture; released; git init -q "$work/tree"; commit "Quillmere $version"; verdict pass "the release's own commit"
     echo "a change" >"$work/tree/CHANGE"; commit "a change after the release"
-    expect fail "a commit after the release that still says its version"
-    next; commit "the next version"; expect pass "the commit after the release, naming the next version" 9.9.9
+    verdict fail "a commit after the release that still says its version"
+    next; commit "the next version"; verdict pass "the commit after the release, naming the next version" 9.9.9
 else
     echo "no git here: the release commit's checks are not run"
 fi
-exit "$failed"
+finish "copies_agree catches every changed copy and passes every form it must"

@@ -10,8 +10,7 @@
 # shellcheck disable=SC2016  # the backticks are the guides' own, not a shell's
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-failed=0
-problem() { echo "$1: $2"; failed=1; }
+. tests/test_lib.sh
 
 # text_of FILE: a guide whole; a step's usage header (its comment lines from
 # the second on), its code left out.
@@ -55,39 +54,39 @@ check() {
         [ -n "$target" ] || continue
         anchor=${target#*#} && [ "$anchor" != "$target" ] || anchor=""
         target=${target%%#*}
-        [ -z "$target" ] || [ -e "$(dirname "$file")/$target" ] || { problem "$file" "links to $target, which is not there"; continue; }
+        [ -z "$target" ] || [ -e "$(dirname "$file")/$target" ] || { bad "$file: links to $target, which is not there"; continue; }
         [ -z "$anchor" ] || has_section "$(dirname "$file")/${target:-$(basename "$file")}" "#$anchor" ||
-            problem "$file" "links to section #$anchor of ${target:-itself}, which has none"
+            bad "$file: links to section #$anchor of ${target:-itself}, which has none"
     done < <(grep -oE '\]\([^) ]+\)' <<<"$text" | sed 's/^](//; s/)$//' | grep -vE '^(https?|mailto):')
     # Sections named in prose: GUIDE, "Title".
     while IFS=$'\t' read -r guide title; do
         case $guide in README) guide=README.md ;; *.md) [ -f "$guide" ] || guide=docs/$guide ;; esac
-        [ -f "$guide" ] && has_section "$guide" "$title" || problem "$file" "names section \"$title\" of $guide, which has none"
+        [ -f "$guide" ] && has_section "$guide" "$title" || bad "$file: names section \"$title\" of $guide, which has none"
     done < <(tr '\n' ' ' <<<"$text" | tr -s ' ' | grep -oE '(README|[a-z/]*[a-z]+\.md), "[^"]+"' | sed 's/, "/\t/; s/"$//')
     # Paths, as `code`: the first word of each, when it starts at a top folder.
     while read -r token; do
         token=${token%/} token=${token%%:*} token=${token%,}
         [[ $token =~ (VERSION|NAME|ARCH|PRESET|RELEASE|LABEL|GUIDE|KEYID|CERT|FOLDER|BINARY) ]] && continue
         [[ " ${future[*]} " == *" $token "* ]] && continue
-        compgen -G "$token" >/dev/null || problem "$file" "names $token, which is not there"
+        compgen -G "$token" >/dev/null || bad "$file: names $token, which is not there"
     done < <(grep -oE '`[^`]+`' <<<"$text" | tr -d '`' | awk '{ print $1 }' |
         grep -E '^(\.ci|\.reuse|LICENSES|bench|cmake|data|debian|docs|field|harness|scripts|shell|tests|web)/' || true)
     while read -r token; do
-        grep -qxF "$token" <<<"$presets" || problem "$file" "names preset $token, which CMakePresets.json has not"
+        grep -qxF "$token" <<<"$presets" || bad "$file: names preset $token, which CMakePresets.json has not"
     done < <(grep -oE -- '(cmake|ctest)[^`]* --preset [a-z0-9-]+' <<<"$text" | awk '{ print $NF }' | grep -vx PRESET || true)
     while read -r token; do
-        grep -qxF "$token" <<<"$labels" || problem "$file" "names label $token, which no test has"
+        grep -qxF "$token" <<<"$labels" || bad "$file: names label $token, which no test has"
     done < <({ grep -oE -- "-L '?[a-z|]+'?" <<<"$text" | sed "s/^-L '\{0,1\}//; s/'$//"
         grep -oE 'label `[a-z]+`' <<<"$text" | sed 's/^label `//; s/`$//'; } | tr '|' '\n' | grep -vx LABEL || true)
     while read -r token; do
         [[ " ${foreign[*]} " == *" $token "* ]] || grep -qxF "$token" <<<"$words" || { [ -n "$made" ] && grep -qEx -f <(echo "$made") <<<"$token"; } ||
-            problem "$file" "names $token, which nothing in the project is called"
+            bad "$file: names $token, which nothing in the project is called"
     done < <(grep -oE '`[a-z][a-z0-9]*(_[a-z0-9]+)+`' <<<"$text" | tr -d '`' | sort -u)
 }
 
 if [ $# -gt 0 ]; then
     for file in "$@"; do check "$file"; done
-    exit "$failed"
+    finish "$# files name only what is there"
 fi
 # First, the check itself: a guide naming one missing thing of each kind.
 work=$(mktemp -d)
@@ -98,9 +97,9 @@ printf '%s\n' '# A guide' 'See [it](testing.md#no-such-section), [that](gone.md)
     '`cmake --workflow --preset no-such-preset`, `ctest -L nosuchlabel`, the test `no_such_'"$$"'_test`' \
     'and (testing.md, "No such title").' >"$fixture"
 found=$("$0" "$fixture" | wc -l) || true
-[ "$found" -eq 7 ] || { echo "FAIL: of 7 missing names in a guide, the check finds $found:"; "$0" "$fixture"; failed=1; }
+[ "$found" -eq 7 ] || bad "of 7 missing names in a guide, the check finds $found:
+$("$0" "$fixture")"
 
 mapfile -t files < <(ls README.md docs/*.md scripts/* check run .ci/run)
 for file in "${files[@]}"; do check "$file"; done
-[ "$failed" -eq 0 ] && echo "the ${#files[@]} guides and steps name only what is there"
-exit "$failed"
+finish "the ${#files[@]} guides and steps name only what is there"

@@ -41,7 +41,7 @@ unended() {
         }' "$@"
 }
 
-failed=0
+. tests/test_lib.sh
 fixture=$(mktemp)
 trap 'rm -f "$fixture"' EXIT
 cat >"$fixture" <<'LINES'
@@ -54,18 +54,14 @@ commit=$(release_commit "$version") || exit 1
 echo "$(release_name)"
 LINES
 found=$(unended "$fixture" | sed 's/^[^:]*:\([0-9]*\):.*/\1/' | paste -sd ' ')
-[ "$found" = "4 5 6 7" ] || { echo "FAIL: the check finds lines $found of 4 5 6 7 in its fixture"; failed=1; }
+[ "$found" = "4 5 6 7" ] || bad "the check finds lines $found of 4 5 6 7 in its fixture"
 helpers=$(failing_helpers | paste -sd ' ')
 [[ " $helpers " == *" release_commit "* && " $helpers " == *" release_name "* ]] ||
-    { echo "FAIL: the failing helpers found are: $helpers"; failed=1; }
+    bad "the failing helpers found are: $helpers"
 
 mapfile -t steps < <(grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh|shellcheck shell=' .ci check run scripts tests debian |
     grep -vx "tests/install/$(basename "$0")")
 problems=$(unended "${steps[@]}")
-if [ -n "$problems" ]; then
-    echo "FAIL: a helper that can fail runs where its fail cannot end the step:"
-    echo "$problems"
-    failed=1
-fi
-[ "$failed" -eq 0 ] && echo "ok: ${#steps[@]} shell files; no fail of $helpers is lost"
-exit "$failed"
+[ -z "$problems" ] || bad "a helper that can fail runs where its fail cannot end the step:
+$problems"
+finish "${#steps[@]} shell files; no fail of $helpers is lost"

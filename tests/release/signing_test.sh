@@ -15,9 +15,7 @@ gpg --batch --quiet --passphrase '' --quick-gen-key 'Throwaway <throwaway@exampl
 key=$(gpg --batch --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
 # The key as a reader holds it, a keyring file of its own.
 gpg --batch --export "$key" >"$work/key.gpg"
-failed=0
-ok() { echo "ok: $*"; }
-bad() { echo "FAIL: $*"; failed=1; }
+. "$source/tests/test_lib.sh"
 
 # release FOLDER: a tarball, a page and a made-up source package with its
 # upload's .changes, as scripts/release leaves them before they are sealed.
@@ -77,4 +75,4 @@ out=$("$source/scripts/release-sums" "$work/unsigned" 2>&1) || bad "release-sums
 grep -q '^unsigned' <<<"$out" && ok "without a key it says unsigned" || bad "without a key it says: $out"
 [ -z "$(find "$work/unsigned" -name '*.asc')" ] && ! grep -q 'BEGIN PGP' "$work/unsigned/tiny_1.dsc" &&
     ok "without a key nothing is signed" || bad "without a key something is signed"
-exit "$failed"
+finish "every signature verifies, and every changed byte fails one"

@@ -1,3 +1,4 @@
+#include "failing_allocations.h"
 #include "fresh_field.h"
 
 #include <GL/gl.h>
@@ -53,10 +54,6 @@ TEST_F(Population, TakesExactly500DrawsAndDrawsNothing)
     EXPECT_TRUE(recordedCalls.empty());
 }
 
-// The replaceable nothrow allocation is the one the program uses for circles;
-// a test can make it fail.
-bool failAllocations = false;
-
 // WebAssembly has no fork() for a death test.
 #if GTEST_HAS_DEATH_TEST
 TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
@@ -64,7 +61,7 @@ TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO); // so stdout is checked too
-            failAllocations = true;
+            failAllocations(true);
             populateCircles();
             std::puts("populated anyway");
         },
@@ -127,14 +124,3 @@ TEST_F(Step, ZeroRadiusWrapsAtTheBorderItself)
 }
 
 } // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (failAllocations)
-        return nullptr;
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
