@@ -28,11 +28,11 @@ std::vector<Command> queued;
 // Only the canvas itself needs JavaScript: everything else is C++. The canvas
 // is opaque, and its transform turns GL's rows, counted upwards, into its own.
 
-EM_JS(void, createCanvas, (const char* title, const int* layout), {
+EM_JS(void, createCanvas, (const char* title, const char* selector, const int* layout), {
     document.title = UTF8ToString(title);
     const [size, x1, y1, x2, y2, width, colour, kind] = HEAP32.subarray(layout >> 2, (layout >> 2) + 8);
     Module.canvas2d = {
-        context: document.getElementById('quillmere').getContext('2d', {alpha: false}),
+        context: document.querySelector(UTF8ToString(selector)).getContext('2d', {alpha: false}),
         command: {size, x1, y1, x2, y2, width, colour, kind},
         styles: new Map(),
         // One style string per colour, made once.
@@ -102,13 +102,13 @@ void create(const char* title)
     static const int kLayout[] = {sizeof(Command), offsetof(Command, x1), offsetof(Command, y1),
         offsetof(Command, x2), offsetof(Command, y2), offsetof(Command, width), offsetof(Command, colour),
         offsetof(Command, kind)};
-    createCanvas(title, kLayout);
+    createCanvas(title, kSelector, kLayout);
 }
 
 void fitToWindow(int& width, int& height)
 {
     double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#quillmere", &cssWidth, &cssHeight);
+    emscripten_get_element_css_size(kSelector, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
     width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));

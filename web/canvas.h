@@ -10,6 +10,10 @@
 // is 0xRRGGBBAA.
 namespace canvas {
 
+// The canvas element, as a CSS selector: the one name in the code of the
+// page's <canvas id="quillmere">.
+inline constexpr char kSelector[] = "#quillmere";
+
 void create(const char* title);
 // Sizes the canvas to the browser window in device pixels, clearing it.
 void fitToWindow(int& width, int& height);

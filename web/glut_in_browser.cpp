@@ -208,9 +208,9 @@ void glutMouseFunc(void (*callback)(int, int, int, int))
     mouseCallback = callback;
     if (!callback)
         return;
-    emscripten_set_mousedown_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
-    emscripten_set_mouseup_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
-    emscripten_set_mousemove_callback("#quillmere", nullptr, EM_FALSE, onMouseEvent);
+    emscripten_set_mousedown_callback(canvas::kSelector, nullptr, EM_FALSE, onMouseEvent);
+    emscripten_set_mouseup_callback(canvas::kSelector, nullptr, EM_FALSE, onMouseEvent);
+    emscripten_set_mousemove_callback(canvas::kSelector, nullptr, EM_FALSE, onMouseEvent);
 }
 
 void glutTimerFunc(unsigned int delayMs, void (*callback)(int), int value)

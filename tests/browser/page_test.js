@@ -155,7 +155,7 @@ test('names itself: its release, copyright, licence and notices, and the icon', 
     assert.ok(comment[0].includes(licence.slice(licence.indexOf('Permission is hereby granted')).trim()), 'the licence in full');
     for (const part of ['Emscripten Authors', 'musl', 'libc++'])
         assert.ok(comment[0].includes(part), `no notice of ${part}`);
-    const png = fs.readFileSync(path.join(project, 'data/icons/io.github.quillmere.Quillmere-32.png'));
+    const png = fs.readFileSync(process.env.QUILLMERE_ICON);
     assert.equal(icon, `data:image/png;base64,${png.toString('base64')}`);
     await assertQuiet(page);
     await page.close();

@@ -10,13 +10,14 @@ source=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$source/tests/test_lib.sh"
+. "$source/scripts/common.sh" # app_id
 
 # fixture: the copies as they stand, in $work/tree.
 fixture() {
     rm -rf "$work/tree" && mkdir -p "$work/tree/data"
     cp "$source/NEWS" "$source/LICENSE" "$work/tree/"
     mkdir "$work/tree/.reuse" && cp "$source/.reuse/dep5" "$work/tree/.reuse/"
-    cp "$source/data/quillmere.6" "$source/data/io.github.quillmere.Quillmere.metainfo.xml" "$work/tree/data/"
+    cp "$source/data/quillmere.6" "$source/data/$app_id.metainfo.xml" "$work/tree/data/"
     if [ -d "$source/debian" ]; then
         mkdir "$work/tree/debian" && cp "$source/debian/changelog" "$source/debian/copyright" "$work/tree/debian/"
     fi
@@ -43,7 +44,7 @@ released() {
     sed -i "1s/.*/Quillmere $version (2026-12-31)/" "$work/tree/NEWS"
     sed -i "1s/^\(\.TH QUILLMERE 6 \)[^ ]* \"[^\"]*\"/\12026-12-31 \"Quillmere $version\"/" "$work/tree/data/quillmere.6"
     sed -i "0,/<release version=\"[^\"]*\" date=\"[^\"]*\"/s//<release version=\"$version\" date=\"2026-12-31\"/" \
-        "$work/tree/data/io.github.quillmere.Quillmere.metainfo.xml"
+        "$work/tree/data/$app_id.metainfo.xml"
     [ ! -d "$work/tree/debian" ] || sed -i "1s/^quillmere ([^)]*) [^;]*;/quillmere ($version-1) unstable;/" "$work/tree/debian/changelog"
 }
 # next: then 9.9.9, unreleased, in NEWS and Debian's changelog.
@@ -61,7 +62,7 @@ fixture; verdict pass "the copies as they stand"
 fixture; verdict fail "a build of another version" "9.$version"
 fixture; sed -i '0,/^Quillmere [^ ]* ([0-9-]*)$/s/([0-9-]*)$/(1999-01-01)/' "$work/tree/NEWS"; verdict fail "NEWS's latest release dated otherwise than the man page"
 fixture; sed -i 's/^\(\.TH QUILLMERE 6 \)[0-9-]*/\11999-01-01/' "$work/tree/data/quillmere.6"; verdict fail "the man page's date"
-fixture; sed -i 's/<release version="[^"]*"/<release version="0.9"/' "$work/tree/data/io.github.quillmere.Quillmere.metainfo.xml"
+fixture; sed -i 's/<release version="[^"]*"/<release version="0.9"/' "$work/tree/data/$app_id.metainfo.xml"
 verdict fail "the AppStream release's version"
 fixture; sed -i '1s/ (.*)$/ (soon)/' "$work/tree/NEWS"; verdict fail "NEWS's latest entry neither dated nor unreleased"
 fixture; sed -i 's/^Copyright: 2026 /Copyright: 1999 /' "$work/tree/.reuse/dep5"; verdict fail "REUSE's copyright holder"

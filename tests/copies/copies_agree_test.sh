@@ -53,7 +53,7 @@ released=${release#* } release=${release% *}
 
 grep -q "^\.TH QUILLMERE 6 $released \"Quillmere $release\"" "$source/data/quillmere.6" ||
     fail "the man page does not name release $release of $released"
-metainfo=$(grep -m1 -o '<release [^>]*>' "$source/data/io.github.quillmere.Quillmere.metainfo.xml")
+metainfo=$(grep -m1 -o '<release [^>]*>' "$source/data/$app_id.metainfo.xml")
 [ "${metainfo%/>}" = "<release version=\"$release\" date=\"$released\"" ] || [ "$metainfo" = "<release version=\"$release\" date=\"$released\">" ] ||
     fail "the metainfo's latest release is $metainfo, NEWS's $release of $released"
 grep -q "^Copyright (c) [0-9]\{4\} " "$source/LICENSE" || fail "LICENSE names no copyright"
