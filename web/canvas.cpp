@@ -10,8 +10,9 @@
 
 namespace {
 
-// Numbered as the JavaScript below tells them apart.
-enum class Kind : std::uint32_t { fill = 0, pixel = 1, line = 2 };
+// Numbered as the JavaScript below tells them apart, which reads them as
+// 32-bit words.
+enum class Kind : std::uint32_t { fill = 0, pixel = 1, line = 2 }; // NOLINT(performance-enum-size)
 
 // One queued drawing step. The JavaScript below reads the queue in this
 // layout, told its size and offsets when the canvas is made.
