@@ -16,13 +16,15 @@ failing_helpers() {
         name != "" && /^}$/ { name = ""; next }
         name != "" { body[name] = body[name] " " $0 }
         END {
-            failing["fail"] = failing["exit"] = 1
+            # The shell exit with a status (the bare exit of an awk program is not one).
+            for (f in body) if (body[f] ~ /(^|[^a-z_])exit [0-9"$]/) failing[f] = 1
+            failing["fail"] = 1
             for (changed = 1; changed; ) {
                 changed = 0
                 for (f in body) if (!(f in failing)) for (g in failing)
                     if (body[f] ~ ("(^|[^a-z_])" g "([^a-z_]|$)")) { failing[f] = 1; changed = 1; break }
             }
-            for (f in failing) if (f != "exit") print f
+            for (f in failing) print f
         }' "${libraries[@]}" | sort
 }
 
