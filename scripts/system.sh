@@ -39,6 +39,12 @@ logged() {
     "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "$* (its log: $log)"; }
 }
 
+# need_proof_packages PACKAGE...: what a proof builds and checks the program
+# with (the build, a virtual display, the tests' tools), and those.
+need_proof_packages() {
+    need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
+}
+
 # The fresh systems' downloads: the debootstrap tarballs, and one apt archive
 # folder a release, which every system of that release shares (one at a
 # time: apt locks it), so that a run downloads each package once.
