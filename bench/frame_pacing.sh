@@ -7,8 +7,7 @@
 set -euo pipefail
 build=$(realpath "$1") seconds=${2:-20} rounds=${3:-4} screen=${4:-1920x1080}
 work=$(mktemp -d)
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+exec {displayfd}< <(exec "$(dirname "$0")/../harness/virtual-screen" "$screen")
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 read -r -t 10 -u "$displayfd" number

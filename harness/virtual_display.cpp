@@ -140,17 +140,16 @@ VirtualDisplay::VirtualDisplay(int width, int height)
         const int null = open("/dev/null", O_RDWR);
         if (null < 0)
             _exit(127);
-        dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+        execl(QUILLMERE_VIRTUAL_SCREEN, QUILLMERE_VIRTUAL_SCREEN, screen.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes the display number it found free, then a newline, once it
-    // is ready; closing the pipe before the newline would kill it.
+    // The server writes the display number it found free, then a newline,
+    // once it is ready; closing the pipe before the newline would kill it.
     std::string number;
     char c;
     while (read(fds[0], &c, 1) == 1 && c != '\n')

@@ -94,14 +94,14 @@ inside() {
         LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
 }
 
-# start_virtual_display WIDTHxHEIGHT: an Xvfb screen of that size on a free
-# display, which DISPLAY then names; stopped when the step ends.
+# start_virtual_display WIDTHxHEIGHT: a virtual screen of that size
+# (harness/virtual-screen) on a free display, which DISPLAY then names;
+# stopped when the step ends.
 start_virtual_display() {
     local number fd
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    exec {fd}< <(exec "$project_root/harness/virtual-screen" "$1")
     at_exit "kill $! 2>/dev/null"
-    read -r -t 10 -u "$fd" number || fail "Xvfb did not start"
+    read -r -t 10 -u "$fd" number || fail "the virtual screen did not start"
     export DISPLAY=":$number"
 }
 

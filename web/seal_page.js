@@ -1,17 +1,17 @@
-// node seal_page.js PAGE NEWS LICENSE MUSL_COPYRIGHT ICON: names the built
-// page (its release as NEWS's latest entry gives it, Quillmere's copyright and
-// licence, musl's copyright line, the icon as its favicon), then gives it its
-// Content-Security-Policy,
-// which allows exactly the page's own inline script and style (by their
-// SHA-256), the compiling of its embedded wasm and the fetch of it from its
-// data: address, and nothing else; but for fetches from the page's own host,
-// which the page never makes, and through which audits such as Lighthouse's
-// read the host's robots.txt. No script may write markup or code from strings
-// (trusted types, with no policy to make them).
+// node seal_page.js PAGE RELEASE COPYRIGHT LICENSE MUSL_COPYRIGHT ICON: names
+// the built page (its release and Quillmere's copyright as the build read
+// them, the licence's terms, musl's copyright line, the icon as its favicon),
+// then gives it its Content-Security-Policy, which allows exactly the page's
+// own inline script and style (by their SHA-256), the compiling of its
+// embedded wasm and the fetch of it from its data: address, and nothing else;
+// but for fetches from the page's own host, which the page never makes, and
+// through which audits such as Lighthouse's read the host's robots.txt. No
+// script may write markup or code from strings (trusted types, with no policy
+// to make them).
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 
-const [file, news, licence, musl, icon] = process.argv.slice(2);
+const [file, release, copyright, licence, musl, icon] = process.argv.slice(2);
 const read = path => fs.readFileSync(path, 'utf8');
 const line = (text, pattern, what) => {
     const found = text.split('\n').find(each => pattern.test(each));
@@ -21,8 +21,8 @@ const line = (text, pattern, what) => {
 };
 const licenceText = read(licence);
 const names = {
-    release: line(read(news), /^Quillmere /, "release in NEWS").replace(/^Quillmere /, ''),
-    copyright: line(licenceText, /^Copyright /, "copyright in LICENSE"),
+    release,
+    copyright,
     licence: licenceText.slice(licenceText.indexOf('Permission is hereby granted')).trim(),
     musl_copyright: line(read(musl), /^Copyright /, "copyright in musl's COPYRIGHT"),
     icon: `data:image/png;base64,${fs.readFileSync(icon).toString('base64')}`,

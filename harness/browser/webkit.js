@@ -27,19 +27,19 @@ function miniBrowser() {
     return found[found.length - 1];
 }
 
-// An Xvfb server on a free display, which it writes on fd 3 once it is ready.
+// An X server on a free display (harness/virtual-screen), which writes the
+// display's number once it is ready.
 function startDisplay() {
     return new Promise((resolve, reject) => {
-        const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3000x2000x24', '-nolisten', 'tcp'],
-            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+        const child = spawn(path.join(__dirname, '..', 'virtual-screen'), ['3000x2000'], { stdio: ['ignore', 'pipe', 'ignore'] });
         let said = '';
-        child.stdio[3].on('data', chunk => {
+        child.stdout.on('data', chunk => {
             said += chunk;
             if (said.endsWith('\n'))
                 resolve({ child, display: said.trim() });
         });
         child.on('error', reject);
-        child.on('exit', code => reject(new Error(`Xvfb ended (${code}) before it was ready`)));
+        child.on('exit', code => reject(new Error(`the virtual screen ended (${code}) before it was ready`)));
     });
 }
 
