@@ -2,8 +2,8 @@
 # Sourced by the proofs that change the machine they run on (scripts/prove-*,
 # scripts/windows-build, scripts/screenshot): what only they do, each said
 # once, over the steps' own library (packages.sh, common.sh): root, fresh
-# systems, mounts undone at exit, logged commands, a virtual display, the
-# check preset's tools, and a virtual machine driven as a person would.
+# systems and their reader, mounts undone at exit, logged commands, a virtual
+# display and the check preset's tools. machine.sh adds a virtual machine.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 # need_root WHAT: stops unless this shell is root, saying what needs it.
@@ -72,11 +72,15 @@ fresh_system() {
         cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
     fi
     at_exit "unmount_under $(printf %q "$root")"
-    mount -t proc proc "$root/proc"
-    mount --rbind /sys "$root/sys"
-    mount --rbind /dev "$root/dev"
+    mount_for_chroot "$root"
     mount -t tmpfs tmpfs "$root/tmp"
     mount --bind "$archive" "$root/var/cache/apt/archives"
+}
+
+# mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT, as
+# programs run there with chroot need them (unmount_under undoes it).
+mount_for_chroot() {
+    mount -t proc proc "$1/proc" && mount --rbind /sys "$1/sys" && mount --rbind /dev "$1/dev"
 }
 
 # forget_system FOLDER: a system whose proof passed, unmounted and removed,
@@ -92,6 +96,27 @@ forget_system() {
 inside() {
     chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
+}
+
+# The guides' reader on a fresh system: "reader", with a home of its own.
+home=/home/reader
+
+# add_reader ROOT [sudo]: the guides' reader, "reader", an ordinary user with
+# bash; with sudo, as a desktop's first user has it (with no password to
+# type, since nobody is there to type it).
+add_reader() {
+    inside "$1" "useradd --create-home --shell /bin/bash reader"
+    [ "${2:-}" = sudo ] || return 0
+    inside "$1" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null &&
+        usermod -aG sudo reader && echo 'reader ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/reader"
+}
+
+# hand ROOT FOLDER FILE...: the files, the reader's own, in FOLDER of the root.
+hand() {
+    local root=$1 folder=$2
+    shift 2
+    inside "$root" "install -d -o reader -g reader $folder"
+    install -o "$(stat -c %u "$root$home")" -m 644 "$@" "$root$folder/"
 }
 
 # start_virtual_display WIDTHxHEIGHT: a virtual screen of that size
@@ -110,94 +135,4 @@ start_virtual_display() {
 check_tool() {
     cmake --preset check >/dev/null && cmake --build --preset check --target "$1" >/dev/null &&
         echo "$project_root/build/check/tests/$1"
-}
-
-# A virtual machine under qemu, driven as a person would: through qemu's
-# monitor (QMP: screendump to see the screen, send-key to type) and a serial
-# console where root is logged in for the proof alone. The caller sets
-# machine (qemu's command and board), vm (the folder of its sockets, logs
-# and captures) and the kernel, initrd and console to boot.
-
-# qmp COMMAND-JSON: one command to qemu's monitor.
-# shellcheck disable=SC2154  # vm is the caller's
-qmp() {
-    printf '{"execute":"qmp_capabilities"}\n%s\n' "$1" | socat -t 1 - "UNIX-CONNECT:$vm/qmp.sock" >/dev/null
-}
-
-# keys KEY...: pressed together, then released (qemu's key names).
-keys() {
-    local key list=""
-    for key in "$@"; do list+="${list:+,}{\"type\":\"qcode\",\"data\":\"$key\"}"; done
-    qmp "{\"execute\":\"send-key\",\"arguments\":{\"keys\":[$list]}}"
-    sleep 0.3
-}
-
-# type_line TEXT: typed a key at a time, then Enter.
-type_line() {
-    local i
-    for ((i = 0; i < ${#1}; i++)); do keys "${1:i:1}"; done
-    keys ret
-}
-
-# serial_text: the serial console so far, without its terminal controls.
-serial_text() {
-    [ ! -f "$serial_log" ] || sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$serial_log"
-}
-
-# on_machine COMMAND: its output, run by root on the serial console (between
-# two marks, since the terminal echoes and wraps the command line itself).
-on_machine() {
-    local mark="mark-$RANDOM$RANDOM"
-    printf 'echo %s-in; %s; echo; echo %s-out\n' "$mark" "$1" "$mark" |
-        socat -t 1 - "UNIX-CONNECT:$vm/serial.sock" >/dev/null
-    for _ in $(seq 100); do serial_text | grep -qx "$mark-out" && break; sleep 0.2; done
-    serial_text | awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }'
-}
-
-# power_on IMAGE NAME: boots the machine from IMAGE and waits for the serial
-# console's login; stopped when the step ends, if it still runs. It sets
-# powered_on, the time it was.
-# shellcheck disable=SC2154,SC2034  # the machine's settings are the caller's, powered_on for the caller
-power_on() {
-    serial_log=$vm/$2-serial.log
-    rm -f "$vm/qmp.sock" "$vm/serial.sock"
-    "${machine[@]}" -m 1536 -smp 2 -kernel "$kernel" -initrd "$initrd" \
-        -append "root=/dev/vda rw console=$console" -drive "file=$1,if=virtio,format=raw" \
-        -device virtio-keyboard-pci -display none \
-        -chardev "socket,id=serial,path=$vm/serial.sock,server=on,wait=off,logfile=$serial_log" -serial chardev:serial \
-        -qmp "unix:$vm/qmp.sock,server=on,wait=off" >"$vm/$2-qemu.log" 2>&1 &
-    qemu_pid=$!
-    at_exit "kill $qemu_pid 2>/dev/null"
-    powered_on=$SECONDS
-    wait_for_login 0 180
-}
-
-# power_off: the machine quits, and is waited for.
-power_off() {
-    qmp '{"execute":"quit"}'
-    wait "$qemu_pid" || true
-}
-
-# logins: how often root has been logged in on the serial console.
-logins() {
-    serial_text | grep -c 'login: root (automatic login)' || true
-}
-
-# wait_for_login BEFORE SECONDS: root logged in on the serial console once
-# more than BEFORE times, as a boot under way does.
-wait_for_login() {
-    for _ in $(seq "$2"); do
-        [ "$(logins)" -gt "$1" ] && serial_text | tail -n 1 | grep -q 'root@' && return 0
-        sleep 1
-    done
-    fail "no login on the serial console after $2 s (see $serial_log)"
-}
-
-# capture NAME: the emulated screen now, in $vm/NAME.ppm; sets width and height.
-# shellcheck disable=SC2034  # width and height are for the caller
-capture() {
-    rm -f "$vm/$1.ppm"
-    qmp "{\"execute\":\"screendump\",\"arguments\":{\"filename\":\"$vm/$1.ppm\"}}"
-    [ -s "$vm/$1.ppm" ] || fail "no screendump"
-    read -r width height < <(sed -n 2p "$vm/$1.ppm")
 }

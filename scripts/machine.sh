@@ -1,0 +1,142 @@
+# shellcheck shell=bash
+# Sourced by the proofs that boot a machine under qemu (scripts/prove-board),
+# over system.sh: the machine driven as a person would, through qemu's
+# monitor (QMP: screendump to see the screen, send-key to type) and a serial
+# console where root is logged in for the proof alone, and the drawing found
+# on its screen. The caller sets the machine (machine_for), vm (the folder
+# of its sockets, logs and captures), the kernel and initrd to boot, and
+# picture_check (check_tool picture_check).
+. "$(dirname "${BASH_SOURCE[0]}")/system.sh"
+
+# machine_for ARCH PACKAGE...: sets machine and console for a mini PC
+# (amd64: q35, virtio-vga) or a 64-bit ARM board (arm64: qemu's virt board,
+# virtio-gpu, under emulation), with what runs it and the packages named;
+# for arm64, this machine runs the board's programs too (qemu-user through
+# binfmt_misc), as mmdebstrap needs to make its root.
+# shellcheck disable=SC2034  # machine and console are for power_on
+machine_for() {
+    local emulator=qemu-system-x86
+    if [ "$1" = amd64 ]; then
+        machine=(qemu-system-x86_64 -M q35 -device virtio-vga) console=ttyS0
+    else
+        machine=(qemu-system-aarch64 -M virt -cpu 'max,pauth-impdef=on' -device virtio-gpu-pci) console=ttyAMA0
+        emulator="qemu-system-arm qemu-user-static binfmt-support arch-test"
+    fi
+    # shellcheck disable=SC2086  # the emulator's packages
+    need_proof_packages socat $emulator "${@:2}"
+    [ "$1" = arm64 ] || return 0
+    [ -e /proc/sys/fs/binfmt_misc/status ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+    update-binfmts --enable qemu-aarch64 2>/dev/null || true
+    [ -f /proc/sys/fs/binfmt_misc/qemu-aarch64 ] || fail "no binfmt_misc entry for arm64 programs"
+}
+
+# qmp COMMAND-JSON: one command to qemu's monitor.
+# shellcheck disable=SC2154  # vm is the caller's
+qmp() {
+    printf '{"execute":"qmp_capabilities"}\n%s\n' "$1" | socat -t 1 - "UNIX-CONNECT:$vm/qmp.sock" >/dev/null
+}
+
+# keys KEY...: pressed together, then released (qemu's key names).
+keys() {
+    local key list=""
+    for key in "$@"; do list+="${list:+,}{\"type\":\"qcode\",\"data\":\"$key\"}"; done
+    qmp "{\"execute\":\"send-key\",\"arguments\":{\"keys\":[$list]}}"
+    sleep 0.3
+}
+
+# type_line TEXT: typed a key at a time, then Enter.
+type_line() {
+    local i
+    for ((i = 0; i < ${#1}; i++)); do keys "${1:i:1}"; done
+    keys ret
+}
+
+# serial_text: the serial console so far, without its terminal controls.
+serial_text() {
+    [ ! -f "$serial_log" ] || sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$serial_log"
+}
+
+# on_machine COMMAND: its output, run by root on the serial console (between
+# two marks, since the terminal echoes and wraps the command line itself).
+on_machine() {
+    local mark="mark-$RANDOM$RANDOM"
+    printf 'echo %s-in; %s; echo; echo %s-out\n' "$mark" "$1" "$mark" |
+        socat -t 1 - "UNIX-CONNECT:$vm/serial.sock" >/dev/null
+    for _ in $(seq 100); do serial_text | grep -qx "$mark-out" && break; sleep 0.2; done
+    serial_text | awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }'
+}
+
+# power_on IMAGE NAME: boots the machine from IMAGE and waits for the serial
+# console's login; stopped when the step ends, if it still runs. It sets
+# powered_on, the time it was.
+# shellcheck disable=SC2154,SC2034  # the machine's settings are the caller's, powered_on for the caller
+power_on() {
+    serial_log=$vm/$2-serial.log
+    rm -f "$vm/qmp.sock" "$vm/serial.sock"
+    "${machine[@]}" -m 1536 -smp 2 -kernel "$kernel" -initrd "$initrd" \
+        -append "root=/dev/vda rw console=$console" -drive "file=$1,if=virtio,format=raw" \
+        -device virtio-keyboard-pci -display none \
+        -chardev "socket,id=serial,path=$vm/serial.sock,server=on,wait=off,logfile=$serial_log" -serial chardev:serial \
+        -qmp "unix:$vm/qmp.sock,server=on,wait=off" >"$vm/$2-qemu.log" 2>&1 &
+    qemu_pid=$!
+    at_exit "kill $qemu_pid 2>/dev/null"
+    powered_on=$SECONDS
+    wait_for_login 0 180
+}
+
+# power_off: the machine quits, and is waited for.
+power_off() {
+    qmp '{"execute":"quit"}'
+    wait "$qemu_pid" || true
+}
+
+# logins: how often root has been logged in on the serial console.
+logins() {
+    serial_text | grep -c 'login: root (automatic login)' || true
+}
+
+# wait_for_login BEFORE SECONDS: root logged in on the serial console once
+# more than BEFORE times, as a boot under way does.
+wait_for_login() {
+    for _ in $(seq "$2"); do
+        [ "$(logins)" -gt "$1" ] && serial_text | tail -n 1 | grep -q 'root@' && return 0
+        sleep 1
+    done
+    fail "no login on the serial console after $2 s (see $serial_log)"
+}
+
+# capture NAME: the emulated screen now, in $vm/NAME.ppm; sets width and height.
+# shellcheck disable=SC2034  # width and height are for the caller
+capture() {
+    rm -f "$vm/$1.ppm"
+    qmp "{\"execute\":\"screendump\",\"arguments\":{\"filename\":\"$vm/$1.ppm\"}}"
+    [ -s "$vm/$1.ppm" ] || fail "no screendump"
+    read -r width height < <(sed -n 2p "$vm/$1.ppm")
+}
+
+# drawing NAME: the step the picture check finds in a capture of the screen,
+# which must be the drawing alone: white at its four corners (not the window
+# before it is full screen, with black bars) and the field's points and chords.
+# shellcheck disable=SC2154  # picture_check is the caller's
+drawing() {
+    capture "$1"
+    tail -c $((width * height * 3)) "$vm/$1.ppm" >"$vm/$1.rgb"
+    local corners
+    corners=$(for offset in 0 $(((width - 1) * 3)) $(((height - 1) * width * 3)) $(((height * width - 1) * 3)); do
+        od -An -tx1 -j "$offset" -N 3 "$vm/$1.rgb" | tr -d ' \n'; echo; done | sort -u)
+    [ "$corners" = ffffff ] || { echo "corners of the screen not white in $1.ppm"; return 1; }
+    "$picture_check" "$width" "$height" "$vm/$1.rgb" >"$vm/$1.check" 2>&1 ||
+        { echo "$1.ppm: $(cat "$vm/$1.check")"; return 1; }
+    sed -n 's/^step \([0-9]*\):.*/\1/p' "$vm/$1.check"
+}
+
+# wait_for_drawing NAME SECONDS: the step of the first capture that shows it.
+wait_for_drawing() {
+    local step
+    for _ in $(seq "$2"); do
+        step=$(drawing "$1") && { echo "$step"; return 0; }
+        sleep 1
+    done
+    fail "no drawing on the screen after $2 s: $step (see $vm/$1.ppm); the first console reads:
+$(on_machine "tr -s ' ' </dev/vcs1")"
+}
