@@ -40,6 +40,14 @@ endif()
 list(JOIN QUILLMERE_PARTS ", " parts)
 message(STATUS "Quillmere for ${QUILLMERE_PLATFORM}: the field, the shell and the stand-in's tests; ${parts}")
 
+# The golden pair stream's length: a million pairs, but the first quarter of
+# them where the target's programs run under qemu-user, which takes a
+# hundred times as long over them as this machine does.
+set(QUILLMERE_PAIR_STREAM 1000000)
+if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "^qemu-")
+  set(QUILLMERE_PAIR_STREAM 250000)
+endif()
+
 # 32-bit x86, where doubles may be carried in 80-bit x87 registers
 # (emscripten's toolchain calls WebAssembly x86 too, but wasm rounds each
 # operation to its type).
@@ -95,9 +103,9 @@ if(QUILLMERE_PLATFORM STREQUAL windows)
   target_link_options(quillmere_gl_api INTERFACE -static)
   # A window of its own, with no console beside it; stripped by the linker,
   # which then writes no time into the header (strip afterwards would), so
-  # every build gives the same bytes; and the linker's map, from which
-  # scripts/windows-build checks that every library linked in has its notice
-  # in the zip. It is installed at the top of the zip.
+  # every build gives the same bytes; and the linker's map, against which a
+  # test (tests/windows) holds the notices in the zip. It is installed at the
+  # top of the zip.
   target_link_options(quillmere_program_platform INTERFACE
     -mwindows -s -Wl,--no-insert-timestamp -Wl,-Map=$<TARGET_FILE_DIR:quillmere>/quillmere.map)
   set(QUILLMERE_PROGRAM_DESTINATION .)

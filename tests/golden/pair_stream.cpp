@@ -98,7 +98,7 @@ void addToDigest(const std::string& line)
 int main(int argc, char** argv)
 {
     const long pairs = argc > 1 ? std::atol(argv[1]) : 1000000;
-    long chords = 0, blockChords = 0;
+    long blockChords = 0;
     for (long i = 0; i < pairs; ++i) {
         const Pair p = i % 2 == 0 ? anyPair() : nearlyBlackPair();
         const Circle a(toField(p.ax), toField(p.ay), toField(p.ra), 0, 0, 0, circles);
@@ -112,9 +112,7 @@ int main(int argc, char** argv)
         if ((i + 1) % kBlock == 0 || i + 1 == pairs) {
             std::printf("pairs %ld to %ld: %ld chords, digest %016" PRIx64 "\n", i / kBlock * kBlock, i, blockChords,
                         digest);
-            chords += blockChords;
             blockChords = 0;
         }
     }
-    std::printf("%ld pairs, %ld chords\n", pairs, chords);
 }
