@@ -64,6 +64,9 @@ fresh_system() {
     [ -f "$tarball" ] || logged "$root.debootstrap.log" debootstrap --variant=minbase --make-tarball="$tarball" "$release" "$root.tmp"
     rm -rf --one-file-system "$root.tmp" "$root.debootstrap.log"
     debootstrap --variant=minbase --unpack-tarball="$tarball" "$release" "$root" >/dev/null
+    # dpkg without a sync after each file, as Debian's container images have
+    # it: a system that lives for one proof needs nothing to survive a crash.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     printf 'deb http://deb.debian.org/debian %s main\n' "$release" "$release-updates" >"$root/etc/apt/sources.list"
     printf 'deb http://deb.debian.org/debian-security %s-security main\n' "$release" >>"$root/etc/apt/sources.list"
