@@ -122,6 +122,53 @@ hand() {
     install -o "$(stat -c %u "$root$home")" -m 644 "$@" "$root$folder/"
 }
 
+# A reader's systems, one after another, for one release: the caller sets
+# release, roots (the folder the systems are made in), logs (their logs'
+# folder) and started (SECONDS when the first began); each system sets
+# system and root.
+
+# follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, in order, as its
+# reader runs them in FOLDER, their output in the release's log folder.
+# shellcheck disable=SC2154  # logs, roots and release are the caller's
+follow() {
+    local root=$1 folder=$2 guide=$3 block
+    shift 3
+    for block in "$@"; do
+        logged "$logs/$system-$block.log" "$project_root/scripts/guide" run --root "$root" --user reader --in "$folder" "$guide" "$block"
+    done
+}
+
+# new_system NAME [sudo]: sets system to NAME and root to a fresh system of
+# that name for the release, with the reader (with sudo when asked) and
+# apt's lists.
+# shellcheck disable=SC2154  # roots and release are the caller's
+new_system() {
+    system=$1 root=$roots/$release-$1
+    fresh_system "$release" "$root"
+    inside "$root" '! command -v git' >/dev/null || fail "git is on the fresh system"
+    inside "$root" "apt-get update -qq"
+    add_reader "$root" "${2:-}"
+}
+
+# passed MESSAGE: the system proved what it was made for, and goes.
+passed() {
+    forget_system "$root"
+    echo "ok: $release, $system: $* ($((SECONDS - started)) s)"
+    started=$SECONDS
+}
+
+# clone_in FOLDER [OWNER]: git, and a clone of HEAD in FOLDER of the system.
+clone_in() {
+    inside "$root" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git >/dev/null"
+    git clone --quiet --no-local "$project_root" "$root$1"
+    [ -z "${2:-}" ] || inside "$root" "chown -R $2:$2 $1"
+}
+
+# name_what_failed: at the end, the system a failure left behind, if any.
+name_what_failed() {
+    [ -z "${root:-}" ] || [ ! -d "$root" ] || echo "FAILED: $release, $system: kept in $root, logs in $logs" >&2
+}
+
 # start_virtual_display WIDTHxHEIGHT: a virtual screen of that size
 # (harness/virtual-screen) on a free display, which DISPLAY then names;
 # stopped when the step ends.
