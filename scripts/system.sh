@@ -45,19 +45,20 @@ need_proof_packages() {
     need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
 }
 
-# The fresh systems' downloads: the debootstrap tarballs, and one apt archive
-# folder a release, which every system of that release shares (one at a
-# time: apt locks it), so that a run downloads each package once.
+# The fresh systems' downloads, kept between runs: the debootstrap tarballs,
+# and apt archive folders, each shared by the systems that follow each other
+# (apt locks an archive while it uses it, and does not wait for another).
 system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 
-# fresh_system RELEASE FOLDER: a new minimal Debian RELEASE (debootstrap's
-# minbase) in FOLDER, mounted for chroot (proc, sys, dev, a tmpfs /tmp, the
-# release's shared apt archive) and unmounted when the step ends, with what
+# fresh_system RELEASE FOLDER [ARCHIVE]: a new minimal Debian RELEASE
+# (debootstrap's minbase) in FOLDER, mounted for chroot (proc, sys, dev, a
+# tmpfs /tmp, the apt archive folder ARCHIVE, apt-RELEASE unless named, of
+# the cache) and unmounted when the step ends, with what
 # Debian's installer leaves in place: the release's sources with its updates
 # and security updates, and this machine's name servers and certificate
 # authorities (ca-certificates takes them in when the system installs it).
 fresh_system() {
-    local release=$1 root=$2 tarball=$system_cache/debian-$1-minbase.tgz archive=$system_cache/apt-$1
+    local release=$1 root=$2 tarball=$system_cache/debian-$1-minbase.tgz archive=$system_cache/${3:-apt-$1}
     mkdir -p "$system_cache" "$archive/partial"
     unmount_under "$root"
     rm -rf --one-file-system "$root" "$root.tmp"
@@ -138,13 +139,13 @@ follow() {
     done
 }
 
-# new_system NAME [sudo]: sets system to NAME and root to a fresh system of
-# that name for the release, with the reader (with sudo when asked) and
-# apt's lists.
+# new_system NAME [sudo] [ARCHIVE]: sets system to NAME and root to a fresh
+# system of that name for the release (its apt archive ARCHIVE, when it runs
+# beside the others), with the reader (with sudo when asked) and apt's lists.
 # shellcheck disable=SC2154  # roots and release are the caller's
 new_system() {
     system=$1 root=$roots/$release-$1
-    fresh_system "$release" "$root"
+    fresh_system "$release" "$root" "${3:-}"
     inside "$root" '! command -v git' >/dev/null || fail "git is on the fresh system"
     inside "$root" "apt-get update -qq"
     add_reader "$root" "${2:-}"
