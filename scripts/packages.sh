@@ -76,7 +76,9 @@ cross_packages=(qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux
 # The checkers of the sources and the page (the tests labelled lint): the
 # Nu Html Checker runs on Java.
 lint_packages=(clang-tidy reuse default-jre-headless)
+# What the page's build needs (the web guide installs the same).
+page_packages=(emscripten cmake make)
 # The page, its wasm tests under node and its tests in every browser engine. Debian's npm
 # is a package of its own; a Node.js that brings npm along needs no other.
-web_packages=(emscripten nodejs chromium firefox-esr webkit2gtk-driver imagemagick xz-utils)
+web_packages=("${page_packages[@]}" nodejs chromium firefox-esr webkit2gtk-driver imagemagick xz-utils)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
