@@ -58,13 +58,12 @@ system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 # and security updates, and this machine's name servers and certificate
 # authorities (ca-certificates takes them in when the system installs it).
 fresh_system() {
-    local release=$1 root=$2 tarball=$system_cache/debian-$1-minbase.tgz archive=$system_cache/${3:-apt-$1}
-    mkdir -p "$system_cache" "$archive/partial"
+    local release=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
+    minbase=$(minbase_tar "$release")
+    mkdir -p "$archive/partial"
     unmount_under "$root"
-    rm -rf --one-file-system "$root" "$root.tmp"
-    [ -f "$tarball" ] || logged "$root.debootstrap.log" debootstrap --variant=minbase --make-tarball="$tarball" "$release" "$root.tmp"
-    rm -rf --one-file-system "$root.tmp" "$root.debootstrap.log"
-    debootstrap --variant=minbase --unpack-tarball="$tarball" "$release" "$root" >/dev/null
+    rm -rf --one-file-system "$root"
+    mkdir -p "$root" && tar --xattrs -C "$root" -xf "$minbase"
     # dpkg without a sync after each file, as Debian's container images have
     # it: a system that lives for one proof needs nothing to survive a crash.
     echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
@@ -79,6 +78,27 @@ fresh_system() {
     mount_for_chroot "$root"
     mount -t tmpfs tmpfs "$root/tmp"
     mount --bind "$archive" "$root/var/cache/apt/archives"
+}
+
+# minbase_tar RELEASE: the path of a tar of debootstrap's minbase system of
+# RELEASE, installed once from its packages (downloaded once) and kept: a
+# system unpacks it in a second, where debootstrap takes twenty seconds of
+# CPU. Systems made at once wait here for the first.
+minbase_tar() {
+    local tarball=$system_cache/debian-$1-minbase.tgz made=$system_cache/debian-$1-minbase.tar
+    local work=$system_cache/debian-$1-minbase.tmp
+    mkdir -p "$system_cache"
+    (
+        flock 9
+        [ -f "$tarball" ] || logged "$work.log" debootstrap --variant=minbase --make-tarball="$tarball" "$1" "$work"
+        if [ ! "$made" -nt "$tarball" ]; then
+            rm -rf --one-file-system "$work"
+            debootstrap --variant=minbase --unpack-tarball="$tarball" "$1" "$work" >/dev/null
+            tar --xattrs -C "$work" -cf "$made.tmp" . && mv "$made.tmp" "$made"
+        fi
+        rm -rf --one-file-system "$work" "$work.log"
+    ) 9>"$system_cache/debian-$1.lock"
+    echo "$made"
 }
 
 # mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT, as
