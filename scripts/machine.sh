@@ -96,10 +96,15 @@ logins() {
 }
 
 # wait_for_login BEFORE SECONDS: root logged in on the serial console once
-# more than BEFORE times, as a boot under way does.
+# more than BEFORE times, as a boot under way does, and its shell's prompt
+# shown since (the kernel may print after it).
 wait_for_login() {
+    local since
     for _ in $(seq "$2"); do
-        [ "$(logins)" -gt "$1" ] && serial_text | tail -n 1 | grep -q 'root@' && return 0
+        if [ "$(logins)" -gt "$1" ]; then
+            since=$(serial_text | awk '/login: root \(automatic login\)/ { text = "" } { text = text $0 "\n" } END { printf "%s", text }')
+            grep -q 'root@' <<<"$since" && return 0
+        fi
         sleep 1
     done
     fail "no login on the serial console after $2 s (see $serial_log)"
