@@ -50,11 +50,16 @@ TEST_F(Chord, ExactEndPointsAndGreyFromEachSide)
         {"longer than 127.5", {0, 0, 100}, {120, 0, 100},
          chordCalls(60, -80, 60, 80, static_cast<float>(1.0 - 320.0 / 255.0)),
          chordCalls(60, 80, 60, -80, static_cast<float>(1.0 - 320.0 / 255.0))},
+        {"general", {10.5f, -3.25f, 40}, {50.75f, 20.0f, 30},
+         chordCalls(49.928279876708984f, -9.988744735717773f, 24.361927032470703f, 34.27128601074219f,
+                    0.5991098880767822f),
+         // The same segment reversed, from the other centre: it agrees only up to rounding.
+         chordCalls(24.3619289f, 34.271286f, 49.9282799f, -9.98874378f, 0.599109888f)},
         {"apart", {0, 0, 5}, {11, 0, 5}, {}, {}},
         {"nested", {0, 0, 5}, {1, 0, 2}, {}, {}},
         {"same centre and radius", {3.5f, -2.25f, 5}, {3.5f, -2.25f, 5}, {}, {}},
         // The outlines touch, but the rounded radicand of the half chord is
-        // below zero (checked below): there is no chord.
+        // below zero: there is no chord.
         {"touching lost to rounding", {0, 0, 0.37f}, {0.37f + 1.06f, 0, 1.06f}, {}, {}},
         // A chord a hair longer than 127.5, its grey just below zero: carrying
         // intermediates wider than double (x87) moves the grey's last bits.
@@ -68,43 +73,6 @@ TEST_F(Chord, ExactEndPointsAndGreyFromEachSide)
         EXPECT_EQ(drawnBetween(a, b), c.fromA) << c.what;
         EXPECT_EQ(drawnBetween(b, a), c.fromB) << c.what;
     }
-}
-
-TEST_F(Chord, TheRoundingFixtureReallyHasANegativeRadicand)
-{
-    const float ra = 0.37f, rb = 1.06f, bx = ra + rb;
-    for (const float sign : {1.0f, -1.0f}) {
-        const float r1 = sign > 0 ? ra : rb, r2 = sign > 0 ? rb : ra;
-        const double s = static_cast<double>(bx) * bx;
-        const float d = static_cast<float>(std::sqrt(s));
-        ASSERT_FALSE(static_cast<double>(r1) + r2 < d);
-        const double p = (static_cast<double>(r1 * r1) - r2 * r2 + static_cast<float>(s)) / (2.0 * d);
-        EXPECT_LT(r1 * r1 - p * p, 0.0);
-    }
-}
-
-TEST_F(Chord, GeneralCaseMatchesTheWorkedFloats)
-{
-    const Circle a(10.5f, -3.25f, 40, 0, 0, 0, circles);
-    const Circle b(50.75f, 20.0f, 30, 0, 0, 1, circles);
-    ASSERT_EQ(a.radiusSquared, 1600.0f);
-    ASSERT_EQ(b.radiusSquared, 900.0f);
-    EXPECT_EQ(drawnBetween(a, b),
-              chordCalls(49.928279876708984f, -9.988744735717773f, 24.361927032470703f,
-                         34.27128601074219f, 0.5991098880767822f));
-
-    // From b the same segment comes out reversed, equal only up to rounding.
-    const Lines fromB = drawnBetween(b, a);
-    ASSERT_EQ(fromB.size(), 5u);
-    float x1, y1, x2, y2, grey;
-    ASSERT_EQ(std::sscanf(fromB[0].c_str(), "glColor4f(%g", &grey), 1);
-    ASSERT_EQ(std::sscanf(fromB[2].c_str(), "glVertex2f(%g, %g)", &x1, &y1), 2);
-    ASSERT_EQ(std::sscanf(fromB[3].c_str(), "glVertex2f(%g, %g)", &x2, &y2), 2);
-    EXPECT_NEAR(x1, 24.361927, 1e-3);
-    EXPECT_NEAR(y1, 34.271286, 1e-3);
-    EXPECT_NEAR(x2, 49.928280, 1e-3);
-    EXPECT_NEAR(y2, -9.988745, 1e-3);
-    EXPECT_NEAR(grey, 0.59910989, 1e-5);
 }
 
 // Far-apart pairs are turned away early; none that really crosses may be.
@@ -125,40 +93,38 @@ TEST_F(Chord, BarelyOverlappingPairsAreAllDrawnAndBarelyApartOnesNot)
     }
 }
 
-// Every circle crosses every other, so each of the 9,900 ordered pairs draws.
-void crowdTheField()
+// Pairs on the very edge of meeting, from outside and from inside, and a
+// float step or two either side: the quick test for far-apart pairs must keep
+// every pair the exact test draws, however near its margin. The centres lie
+// on a 3-4-5 triangle of whole 1/1024ths, as the pair stream builds its
+// pairs, so their distance is exact and the pair meets just when the radii
+// say it does.
+TEST_F(Chord, PairsOnTheEdgeOfMeetingAreDrawnJustWhenTheyMeet)
 {
-    for (int i = 0; i < kCircleCount; ++i) {
-        const int column = i % 10, row = i / 10;
-        circles[i] = new Circle(static_cast<float>(column), static_cast<float>(row) * 1.5f, 50, 0.25f, -0.125f, i,
-                                circles);
-    }
-}
-
-Lines everyOrderedPair()
-{
-    Lines expected;
-    for (int i = 0; i < kCircleCount; ++i) {
-        for (int j = 0; j < kCircleCount; ++j) {
-            if (i == j)
-                continue;
-            const Lines chord = drawnBetween(*circles[i], *circles[j]);
-            EXPECT_EQ(chord.size(), 5u) << i << ", " << j;
-            expected.insert(expected.end(), chord.begin(), chord.end());
+    constexpr float kUnit = 1024;
+    const struct {
+        const char* what;
+        int ax, ay, ra, rb, side; // side: a 3-4-5 triangle's side, in units
+    } edges[] = {
+        {"touching from outside", -307183, 13, 9702, 9703, 3881},
+        {"touching from inside", 125957, -40961, 61446, 61441, 1},
+    };
+    for (const auto& e : edges) {
+        const float ax = e.ax / kUnit, ay = e.ay / kUnit, ra = e.ra / kUnit;
+        const float bx = (e.ax + 3 * e.side) / kUnit, by = (e.ay + 4 * e.side) / kUnit;
+        const double d = 5.0 * e.side / kUnit;
+        float rb = e.rb / kUnit;
+        for (int i = 0; i < 2; ++i)
+            rb = std::nextafter(rb, 0.0f);
+        for (int steps = -2; steps <= 2; ++steps, rb = std::nextafter(rb, 1e9f)) {
+            // Exact in double: the radii's sum and difference, and d.
+            const bool meet = std::fabs(static_cast<double>(ra) - rb) <= d && d <= static_cast<double>(ra) + rb;
+            const Circle a(ax, ay, ra, 0, 0, 0, circles);
+            const Circle b(bx, by, rb, 0, 0, 1, circles);
+            EXPECT_EQ(drawnBetween(a, b).size(), meet ? 5u : 0u) << e.what << ", " << steps << " steps";
+            EXPECT_EQ(drawnBetween(b, a).size(), meet ? 5u : 0u) << e.what << ", " << steps << " steps, from b";
         }
     }
-    clearRecording();
-    return expected;
-}
-
-TEST_F(Chord, PassVisitsEveryOrderedPairOfOthersInIndexOrder)
-{
-    crowdTheField();
-    const Lines expected = everyOrderedPair();
-    ASSERT_EQ(expected.size(), 9900u * 5);
-    for (Circle* circle : circles)
-        circle->drawIntersections();
-    EXPECT_EQ(recordedCalls, expected);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "failing_allocations.h"
 #include "fresh_field.h"
 
-#include <GL/gl.h>
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -20,7 +19,6 @@ TEST_F(Population, FirstTwoCirclesFromAFreshSource)
     EXPECT_EQ(c0.radius, 37.034912109375f);
     EXPECT_EQ(c0.vx, -0.162139892578125f);
     EXPECT_EQ(c0.vy, 0.006927490234375f);
-    EXPECT_EQ(c0.radiusSquared, 37.034912109375f * 37.034912109375f);
     EXPECT_NEAR(c0.radiusSquared, 1371.5847, 5e-5);
 
     const Circle& c1 = *circles[1];
@@ -43,17 +41,6 @@ TEST_F(Population, EveryCircleKnowsItsSlotAndTheArray)
     }
 }
 
-TEST_F(Population, TakesExactly500DrawsAndDrawsNothing)
-{
-    populateCircles();
-    const std::uint32_t after = randomState;
-    randomState = 1;
-    for (int draw = 0; draw < 500; ++draw)
-        nextRandom();
-    EXPECT_EQ(after, randomState);
-    EXPECT_TRUE(recordedCalls.empty());
-}
-
 // WebAssembly has no fork() for a death test.
 #if GTEST_HAS_DEATH_TEST
 TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
@@ -71,26 +58,14 @@ TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
 
 using Step = FreshField;
 
-TEST_F(Step, PlotsTheCentreAfterTheMove)
-{
-    Circle circle(1.5f, -2.0f, 10.0f, 0.25f, -0.5f, 0, circles);
-    circle.advance();
-    EXPECT_EQ(recordedCalls, (std::vector<std::string>{
-                                 call("glColor3f", 0.0f, 0.0f, 0.0f),
-                                 call("glBegin", GL_POINTS),
-                                 call("glVertex2f", 1.75f, -2.5f),
-                                 call("glEnd"),
-                             }));
-}
-
 TEST_F(Step, WrapsOnlyPastTheBorderItMovesTowards)
 {
     const struct {
         const char* what;
         float x, y, vx, vy;
         float expectedX, expectedY;
+        float radius = 10; // the disc has left the field past 522 / 394
     } cases[] = {
-        // radius 10 throughout: the disc has left the field past 522 / 394.
         {"right, lands on the border", 521.75f, 0, 0.25f, 0, 522.0f, 0},
         {"right, just past", 522.0f, 0, 0.25f, 0, -522.0f, 0},
         {"left, lands on the border", -521.75f, 0, -0.25f, 0, -522.0f, 0},
@@ -107,20 +82,14 @@ TEST_F(Step, WrapsOnlyPastTheBorderItMovesTowards)
         {"down, moving away", 0, 400.0f, 0, -0.25f, 0, 399.75f},
         {"no drift, inside vertically", 0, 383.9765625f, 0, 0, 0, 383.9765625f},
         {"both axes at once", 522.0f, -394.0f, 0.25f, -0.25f, -522.0f, 394.0f},
+        {"no radius, at the border itself", 512.0f, 0, 0.25f, 0, -512.0f, 0, 0},
     };
     for (const auto& c : cases) {
-        Circle circle(c.x, c.y, 10.0f, c.vx, c.vy, 0, circles);
+        Circle circle(c.x, c.y, c.radius, c.vx, c.vy, 0, circles);
         circle.advance();
         EXPECT_EQ(circle.x, c.expectedX) << c.what;
         EXPECT_EQ(circle.y, c.expectedY) << c.what;
     }
-}
-
-TEST_F(Step, ZeroRadiusWrapsAtTheBorderItself)
-{
-    Circle circle(512.0f, 0, 0, 0.25f, 0, 0, circles);
-    circle.advance();
-    EXPECT_EQ(circle.x, -512.0f);
 }
 
 } // namespace

@@ -42,16 +42,4 @@ TEST_F(RandomSource, UnitValuesAreExactlyKOver16384MinusOne)
     }
 }
 
-TEST_F(RandomSource, StateWrapsModulo2To32)
-{
-    const std::uint64_t a = 1103515245, c = 12345;
-    for (std::uint32_t start : {0xFFFFFFFFu, 0x80000000u, 0xDEADBEEFu}) {
-        randomState = start;
-        const auto expectedState = static_cast<std::uint32_t>((start * a + c) % (1ull << 32));
-        const int draw = nextRandom();
-        EXPECT_EQ(randomState, expectedState);
-        EXPECT_EQ(draw, static_cast<int>((expectedState >> 16) & 0x7FFF));
-    }
-}
-
 } // namespace

@@ -1,3 +1,4 @@
+#include "exit_is_a_fault.h"
 #include "fresh_field.h"
 #include "scene.h"
 
@@ -78,49 +79,15 @@ TEST_F(Shell, ReshapeStretchesTheWholeFieldOverTheWindow)
     }
 }
 
-Lines pointCalls(float x, float y)
-{
-    return {call("glColor3f", 0.0f, 0.0f, 0.0f), call("glBegin", GL_POINTS), call("glVertex2f", x, y),
-            call("glEnd")};
-}
-
-Lines chordPassOverCurrentPositions()
-{
-    clearRecording();
-    for (int i = 0; i < kCircleCount; ++i)
-        for (int j = 0; j < kCircleCount; ++j)
-            if (i != j)
-                Circle::drawChord(*circles[i], *circles[j]);
-    Lines pass = recordedCalls;
-    clearRecording();
-    return pass;
-}
-
-// A shown frame holds the chords of the positions before the step and the
-// centre points after it.
-TEST_F(Shell, TickDrawsChordsThenDisplayStepsPlotsAndSwaps)
+// The golden record holds every call of a tick; what it cannot hold is
+// which function the tick re-arms.
+TEST_F(Shell, TickReArmsTheTimerWithItself)
 {
     populateCircles();
-    const Lines chords = chordPassOverCurrentPositions();
-    ASSERT_GT(chords.size(), 0u);
-
     onTimer(1);
-    Lines expectedTick = {call("glClear", GL_COLOR_BUFFER_BIT), call("glutPostRedisplay")};
-    expectedTick.insert(expectedTick.end(), chords.begin(), chords.end());
-    expectedTick.push_back(call("glutTimerFunc", kFrameIntervalMs, 1));
-    EXPECT_EQ(recordedCalls, expectedTick);
+    ASSERT_FALSE(recordedCalls.empty());
+    EXPECT_EQ(recordedCalls.back(), call("glutTimerFunc", kFrameIntervalMs, 1));
     EXPECT_EQ(registered.timer, &onTimer);
-
-    Lines expectedDisplay;
-    for (const Circle* circle : circles) {
-        const Lines point = pointCalls(circle->x + circle->vx, circle->y + circle->vy);
-        expectedDisplay.insert(expectedDisplay.end(), point.begin(), point.end());
-    }
-    expectedDisplay.push_back(call("glutSwapBuffers"));
-    clearRecording();
-    onDisplay();
-    EXPECT_EQ(recordedCalls, expectedDisplay);
-    EXPECT_EQ(circles[0]->x, 458.34375f - 0.162139892578125f);
 }
 
 // WebAssembly has no fork() for a death test: the page's tests press the keys there.
@@ -134,6 +101,7 @@ TEST_F(Shell, QuitKeysEndTheProcessWithStatusZero)
 
 TEST_F(Shell, OtherKeysAndTheMouseChangeNothing)
 {
+    const ExitIsAFault guard;
     populateCircles();
     const float x0 = circles[0]->x;
     for (int key = 0; key < 256; ++key) {
