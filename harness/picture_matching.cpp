@@ -65,12 +65,12 @@ bool centreIsBlack(const Image& image, double x, double y)
     return false;
 }
 
-struct Segment {
-    float x1, y1, x2, y2;
+struct Chord {
+    float x1, y1, x2, y2, grey;
 };
 
-// The chords the tick before the given step draws black (grey at or below 0).
-std::vector<Segment> blackChordsBefore(int step)
+// The chords the tick before the given step draws, with their greys.
+std::vector<Chord> chordsBefore(int step)
 {
     startField();
     for (int i = 1; i < step; ++i)
@@ -80,17 +80,29 @@ std::vector<Segment> blackChordsBefore(int step)
     for (Circle* circle : circles)
         circle->drawIntersections();
     recording = false;
-    std::vector<Segment> segments;
+    std::vector<Chord> chords;
     for (std::size_t i = 0; i + 3 < recordedCalls.size(); i += 5) {
-        float grey;
-        Segment s;
-        std::sscanf(recordedCalls[i].c_str(), "glColor4f(%g", &grey);
-        std::sscanf(recordedCalls[i + 2].c_str(), "glVertex2f(%g, %g)", &s.x1, &s.y1);
-        std::sscanf(recordedCalls[i + 3].c_str(), "glVertex2f(%g, %g)", &s.x2, &s.y2);
-        if (grey <= 0)
-            segments.push_back(s);
+        Chord c{};
+        std::sscanf(recordedCalls[i].c_str(), "glColor4f(%g", &c.grey);
+        std::sscanf(recordedCalls[i + 2].c_str(), "glVertex2f(%g, %g)", &c.x1, &c.y1);
+        std::sscanf(recordedCalls[i + 3].c_str(), "glVertex2f(%g, %g)", &c.x2, &c.y2);
+        chords.push_back(c);
     }
-    return segments;
+    return chords;
+}
+
+// The values of the pixels under points along a chord, short of its ends
+// (where chords meet and centres sit).
+std::vector<std::uint8_t> samplesAlong(const Image& image, const Chord& c)
+{
+    std::vector<std::uint8_t> values;
+    for (int twentieth = 1; twentieth < 19; ++twentieth) {
+        const double t = twentieth / 20.0;
+        int column, row;
+        if (pixelOf(image, c.x1 + t * (c.x2 - c.x1), c.y1 + t * (c.y2 - c.y1), column, row))
+            values.push_back(image.at(column, row)[0]);
+    }
+    return values;
 }
 
 } // namespace
@@ -144,22 +156,43 @@ std::string pictureProblems(const Image& image, int maxSteps)
     if (match.visible < kCircleCount / 2)
         problems << "only " << match.visible << " centres are inside the picture; ";
 
-    // An aliased black chord is solid black or missing at each pixel it
-    // crosses; a smoothed one shades the pixels it only partly covers.
-    std::size_t sampled = 0, shaded = 0;
-    for (const Segment& s : blackChordsBefore(match.step)) {
-        for (int twentieth = 1; twentieth < 19; ++twentieth) {
-            const double t = twentieth / 20.0;
-            int column, row;
-            if (!pixelOf(image, s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1), column, row))
-                continue;
-            ++sampled;
-            const std::uint8_t value = image.at(column, row)[0];
-            shaded += value > 0 && value < 255;
+    std::size_t sampled = 0, marked = 0;   // chords dark enough to show: samples, and those not white
+    std::size_t blackSampled = 0, shaded = 0; // black chords: samples, and those partly covered
+    double longSum = 0, shortSum = 0;         // darkness of long (grey below 0.3) and short (0.6 to 0.85) chords
+    std::size_t longCount = 0, shortCount = 0;
+    for (const Chord& c : chordsBefore(match.step)) {
+        for (const std::uint8_t value : samplesAlong(image, c)) {
+            if (c.grey < 0.85f) {
+                ++sampled;
+                marked += value < 255;
+            }
+            // An aliased black chord is solid black or missing at each pixel
+            // it crosses; a smoothed one shades the pixels it only partly covers.
+            if (c.grey <= 0) {
+                ++blackSampled;
+                shaded += value > 0 && value < 255;
+            }
+            if (c.grey < 0.3f) {
+                longSum += 255 - value;
+                ++longCount;
+            } else if (c.grey >= 0.6f && c.grey < 0.85f) {
+                shortSum += 255 - value;
+                ++shortCount;
+            }
         }
     }
-    if (sampled == 0 || shaded * 5 < sampled)
-        problems << "the black chords are not antialiased (" << shaded << " of " << sampled
+    // Chords of another step than the centres' miss the pixels the field puts them on.
+    if (sampled == 0 || marked * 10 < sampled * 7)
+        problems << "the chords are not where the field puts them (" << marked << " of " << sampled
+                 << " samples marked); ";
+    if (blackSampled == 0 || shaded * 5 < blackSampled)
+        problems << "the black chords are not antialiased (" << shaded << " of " << blackSampled
                  << " samples shaded); ";
+    // Longer chords are darker: the long ones' samples at least half as dark again as the short ones'.
+    const double longDarkness = longCount ? longSum / static_cast<double>(longCount) : 0;
+    const double shortDarkness = shortCount ? shortSum / static_cast<double>(shortCount) : 0;
+    if (longCount == 0 || shortCount == 0 || longDarkness < 1.5 * shortDarkness)
+        problems << "the long chords are not darker than the short ones (darkness " << longDarkness << " against "
+                 << shortDarkness << "); ";
     return problems.str();
 }

@@ -17,5 +17,6 @@ struct CentreMatch {
 CentreMatch matchCentres(const Image& image, int maxSteps);
 
 // Empty when the picture is a white field of greys holding the 100 centres
-// after some step, with antialiased chords; otherwise what is wrong.
+// after some step and the chords of the tick before it, antialiased, the
+// longer ones darker; otherwise what is wrong.
 std::string pictureProblems(const Image& image, int maxSteps = 4000);

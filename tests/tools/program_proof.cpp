@@ -71,8 +71,10 @@ int main(int argc, char** argv)
     std::vector<std::string> command;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--allow") != 0 || i + 1 == argc)
-            continue;
+        if (std::strcmp(argv[i], "--allow") != 0 || i + 1 == argc) {
+            std::fprintf(stderr, "program_proof: %s is not an option\n", argv[i]);
+            return 2;
+        }
         try {
             allowed.emplace_back(argv[++i]);
         } catch (const std::regex_error&) {
@@ -81,15 +83,19 @@ int main(int argc, char** argv)
         }
     }
     command.assign(argv + std::min(i + 1, argc), argv + argc);
-    if (command.empty()) {
+    if (i == argc || command.empty()) {
         std::fprintf(stderr, "usage: program_proof [--allow PATTERN]... -- COMMAND [ARG]...\n");
         return 2;
     }
 
     VirtualDisplay display(kWidth, kHeight);
     Process program(command, environmentFor(display));
-    // Emulation and Wine's first start are slow.
-    const std::string window = display.waitForWindow("Quillmere", 180s);
+    // Emulation and Wine's first start are slow; a build that has ended will
+    // show no window, so the wait ends with it.
+    std::string window;
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while (window.empty() && program.running() && std::chrono::steady_clock::now() < deadline)
+        window = display.waitForWindow("Quillmere", 1s);
     check(!window.empty(), "a window titled \"Quillmere\" shows", program.output());
     if (window.empty()) {
         std::printf("%d passed, %d failed\n", passed, failed);

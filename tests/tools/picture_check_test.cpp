@@ -1,0 +1,144 @@
+// The display tests' judge held to what it must refuse: frames painted from
+// the stand-in's record of a tick and a display, each spoilt in one way.
+
+#include "gl_recorder.h"
+#include "layout_reset.h"
+#include "picture_matching.h"
+#include "scene.h"
+
+#include <GL/gl.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768, kStep = 60;
+
+// How a frame is spoilt.
+struct Spoil {
+    bool aliased = false;   // chords solid or missing at each pixel
+    bool oneGrey = false;   // every chord the same grey
+    int chordsFrom = kStep; // the step whose tick's chords it shows
+    bool centreOff = false; // one centre a pixel to the right
+    bool tinted = false;    // a blue cast over the chords
+};
+
+template <typename Field, typename Value>
+Spoil with(Field Spoil::*field, Value value)
+{
+    Spoil spoil;
+    spoil.*field = value;
+    return spoil;
+}
+// The calls of the frame that shows the centres after `step` steps: the
+// tick's before the last step, then the display's.
+std::vector<std::string> recordedFrame(int step, bool tick)
+{
+    recording = false;
+    repopulateFromStart();
+    for (int i = 1; i < step; ++i)
+        onDisplay();
+    recording = true;
+    clearRecording();
+    if (tick)
+        onTimer(1);
+    else
+        onDisplay();
+    recording = false;
+    return recordedCalls;
+}
+
+void windowOf(double x, double y, double& column, double& row)
+{
+    column = (x + 512) * kWidth / 1024;
+    row = kHeight - (y + 384) * kHeight / 768;
+}
+
+// A smoothed line covers a pixel less the farther its centre is from the
+// line; an aliased one all or nothing.
+void paintLine(Image& image, double x1, double y1, double x2, double y2, float grey, bool aliased)
+{
+    double c1, r1, c2, r2;
+    windowOf(x1, y1, c1, r1);
+    windowOf(x2, y2, c2, r2);
+    const double length = std::hypot(c2 - c1, r2 - r1);
+    const int left = static_cast<int>(std::floor(std::min(c1, c2))) - 1, right = static_cast<int>(std::max(c1, c2)) + 1;
+    const int top = static_cast<int>(std::floor(std::min(r1, r2))) - 1, bottom = static_cast<int>(std::max(r1, r2)) + 1;
+    const double level = 255.0 * std::clamp(grey, 0.0f, 1.0f);
+    for (int row = std::max(top, 0); row <= std::min(bottom, kHeight - 1); ++row) {
+        for (int column = std::max(left, 0); column <= std::min(right, kWidth - 1); ++column) {
+            const double px = column + 0.5 - c1, py = row + 0.5 - r1;
+            const double t = length > 0 ? std::clamp((px * (c2 - c1) + py * (r2 - r1)) / (length * length), 0.0, 1.0) : 0;
+            const double distance = std::hypot(px - t * (c2 - c1), py - t * (r2 - r1));
+            const double cover = aliased ? (distance < 0.5 ? 1 : 0) : std::max(0.0, 0.6 * (1 - distance));
+            std::uint8_t* pixel = &image.rgb[3 * (static_cast<std::size_t>(row) * kWidth + column)];
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = static_cast<std::uint8_t>(std::lround(pixel[channel] * (1 - cover) + level * cover));
+        }
+    }
+}
+
+Image paint(const Spoil& spoil)
+{
+    Image image{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t{3} * kWidth * kHeight, 255)};
+    std::vector<std::string> calls = recordedFrame(spoil.chordsFrom, true);
+    const std::vector<std::string> display = recordedFrame(kStep, false);
+    calls.insert(calls.end(), display.begin(), display.end());
+    float grey = 0, x1 = 0, y1 = 0, x2, y2;
+    bool points = false, firstEnd = true, movedOne = false;
+    for (const std::string& line : calls) {
+        if (std::sscanf(line.c_str(), "glColor4f(%g", &grey) == 1 && spoil.oneGrey)
+            grey = 0.5f;
+        if (line.rfind("glBegin(", 0) == 0) {
+            points = line == call("glBegin", GL_POINTS);
+            firstEnd = true;
+        }
+        if (std::sscanf(line.c_str(), "glVertex2f(%g, %g)", &x2, &y2) != 2)
+            continue;
+        if (points) {
+            double wx, wy;
+            windowOf(x2, y2, wx, wy);
+            const int shift = spoil.centreOff && !movedOne && std::fabs(wx - std::round(wx)) > 0.1 ? 1 : 0;
+            movedOne = movedOne || shift;
+            const int column = static_cast<int>(std::floor(wx)) + shift, row = static_cast<int>(std::floor(wy));
+            if (column >= 0 && column < kWidth && row >= 0 && row < kHeight)
+                std::fill_n(&image.rgb[3 * (static_cast<std::size_t>(row) * kWidth + column)], 3, 0);
+        } else if (firstEnd) {
+            x1 = x2, y1 = y2, firstEnd = false;
+        } else {
+            paintLine(image, x1, y1, x2, y2, grey, spoil.aliased);
+        }
+    }
+    if (spoil.tinted)
+        for (std::size_t i = 0; i < image.rgb.size(); i += 3)
+            if (image.rgb[i] < 250)
+                image.rgb[i + 2] = static_cast<std::uint8_t>(std::min(255, image.rgb[i + 2] + 6));
+    return image;
+}
+
+TEST(PictureCheck, PassesTheRightFrameAndRefusesEachSpoiltOne)
+{
+    ASSERT_EQ(pictureProblems(paint({})), "");
+    EXPECT_EQ(matchCentres(paint({}), 4000).step, kStep);
+
+    const Image blank{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t{3} * kWidth * kHeight, 255)};
+    const struct {
+        const char* what;
+        Image image;
+        const char* reason;
+    } spoilt[] = {
+        {"a blank frame", blank, "the picture is blank"},
+        {"a tinted frame", paint(with(&Spoil::tinted, true)), "pixels are not grey"},
+        {"a centre a pixel off", paint(with(&Spoil::centreOff, true)), "no step puts every centre on a black pixel"},
+        {"aliased chords", paint(with(&Spoil::aliased, true)), "the black chords are not antialiased"},
+        {"every chord one grey", paint(with(&Spoil::oneGrey, true)), "the long chords are not darker than the short ones"},
+        {"chords of another step", paint(with(&Spoil::chordsFrom, kStep + 400)), "the chords are not where the field puts them"},
+    };
+    for (const auto& s : spoilt)
+        EXPECT_THAT(pictureProblems(s.image), testing::HasSubstr(s.reason)) << s.what;
+}
+
+} // namespace
