@@ -5,7 +5,7 @@
 //   const page = await browser.open(url, { width, height, pixelRatio, mobile, before });
 //     (before: a function run in the page before any script of its own)
 //   page.evaluate(fn, arg), page.waitFor(fn, arg, timeoutMs)
-//   page.press(key), page.click(x, y, button), page.resize(width, height)
+//   page.press(key or chord, as 'Control+q'), page.click(x, y, button), page.resize(width, height)
 //   page.screenshot() (a PNG of the viewport), page.size
 //   page.problems(alsoAllowed): what the page printed or threw, what its
 //     policy blocked, and every request but for itself, its own data:

@@ -85,7 +85,8 @@ async function call(base, method, route, body) {
 }
 
 // WebDriver's names of the keys the tests press.
-const keyCodes = { Escape: '\uE00C', Enter: '\uE007', Space: ' ', ArrowLeft: '\uE012', F2: '\uE032' };
+const keyCodes = { Escape: '\uE00C', Enter: '\uE007', Space: ' ', ArrowLeft: '\uE012', F2: '\uE032',
+    Control: '\uE009', Alt: '\uE00A', Meta: '\uE03D' };
 const buttons = { left: 0, middle: 1, right: 2 };
 
 class Page {
@@ -118,10 +119,12 @@ class Page {
         }
     }
 
+    // A key, or a chord such as 'Control+q': pressed in order, released in reverse.
     async press(key) {
-        const value = keyCodes[key] || key;
+        const values = key.split('+').map(name => keyCodes[name] || name);
         await this.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [
-            { type: 'keyDown', value }, { type: 'keyUp', value }] }] });
+            ...values.map(value => ({ type: 'keyDown', value })),
+            ...values.reverse().map(value => ({ type: 'keyUp', value }))] }] });
     }
 
     async click(x, y, button = 'left') {

@@ -197,6 +197,16 @@ test("'x', other keys and the mouse change nothing", async () => {
     await page.close();
 });
 
+test("'q' with Ctrl, Alt or Meta is left to the browser, and the drawing goes on", async () => {
+    const page = await openDrawing();
+    for (const modifier of ['Control', 'Alt', 'Meta'])
+        await page.press(`${modifier}+q`);
+    await waitForSwaps(page, (await swapCount(page)) + 10);
+    assert.deepEqual((await shown(page)).visible, ['canvas#quillmere']);
+    await assertQuiet(page);
+    await page.close();
+});
+
 test('a resize stretches the whole field over the new window', async () => {
     const page = await openDrawing();
     for (const [width, height] of [[700, 900], [1920, 1080]]) {
