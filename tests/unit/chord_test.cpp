@@ -110,10 +110,11 @@ TEST_F(Chord, PairsOnTheEdgeOfMeetingAreDrawnJustWhenTheyMeet)
         {"touching from inside", 125957, -40961, 61446, 61441, 1},
     };
     for (const auto& e : edges) {
-        const float ax = e.ax / kUnit, ay = e.ay / kUnit, ra = e.ra / kUnit;
-        const float bx = (e.ax + 3 * e.side) / kUnit, by = (e.ay + 4 * e.side) / kUnit;
+        const auto units = [](int n) { return static_cast<float>(n) / kUnit; }; // exact: n is below 2^24
+        const float ax = units(e.ax), ay = units(e.ay), ra = units(e.ra);
+        const float bx = units(e.ax + 3 * e.side), by = units(e.ay + 4 * e.side);
         const double d = 5.0 * e.side / kUnit;
-        float rb = e.rb / kUnit;
+        float rb = units(e.rb);
         for (int i = 0; i < 2; ++i)
             rb = std::nextafter(rb, 0.0f);
         for (int steps = -2; steps <= 2; ++steps, rb = std::nextafter(rb, 1e9f)) {
