@@ -110,21 +110,24 @@ wait_for_login() {
     fail "no login on the serial console after $2 s (see $serial_log)"
 }
 
-# capture NAME: the emulated screen now, in $vm/NAME.ppm; sets width and height.
+# capture NAME: the emulated screen now, in $vm/NAME.ppm; sets width and
+# height. Returns 2, saying so, when qemu's monitor gives no screendump.
 # shellcheck disable=SC2034  # width and height are for the caller
 capture() {
     rm -f "$vm/$1.ppm"
     qmp "{\"execute\":\"screendump\",\"arguments\":{\"filename\":\"$vm/$1.ppm\"}}"
-    [ -s "$vm/$1.ppm" ] || fail "no screendump"
+    [ -s "$vm/$1.ppm" ] || { echo "no screendump of the screen from qemu's monitor (see $vm)" >&2; return 2; }
     read -r width height < <(sed -n 2p "$vm/$1.ppm")
 }
 
 # drawing NAME: the step the picture check finds in a capture of the screen,
 # which must be the drawing alone: white at its four corners (not the window
 # before it is full screen, with black bars) and the field's points and chords.
+# Returns 1, saying why, when the screen shows something else, and 2 when
+# there is no screen to look at.
 # shellcheck disable=SC2154  # picture_check is the caller's
 drawing() {
-    capture "$1"
+    capture "$1" || return 2
     tail -c $((width * height * 3)) "$vm/$1.ppm" >"$vm/$1.rgb"
     local corners
     corners=$(for offset in 0 $(((width - 1) * 3)) $(((height - 1) * width * 3)) $(((height * width - 1) * 3)); do
@@ -137,9 +140,12 @@ drawing() {
 
 # wait_for_drawing NAME SECONDS: the step of the first capture that shows it.
 wait_for_drawing() {
-    local step
+    local step status
     for _ in $(seq "$2"); do
-        step=$(drawing "$1") && { echo "$step"; return 0; }
+        status=0
+        step=$(drawing "$1") || status=$?
+        [ "$status" -ne 0 ] || { echo "$step"; return 0; }
+        [ "$status" -eq 1 ] || fail "no screen to look at: qemu's monitor gives no screendump"
         sleep 1
     done
     fail "no drawing on the screen after $2 s: $step (see $vm/$1.ppm); the first console reads:

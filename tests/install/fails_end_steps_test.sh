@@ -3,12 +3,14 @@
 # fail where its fail cannot end the step: inside a command substitution
 # other than the whole of a plain assignment ("name=$(release_name)", whose
 # status set -e reads), as in a condition's "[ "$(release_commit ...)" = ...]",
-# an argument or a "local". The helpers that can fail are found in the
-# libraries themselves: those that call fail, exit, wrong_usage, or another
-# such helper. The check is first held to a few lines of each kind.
+# an argument or a "local"; nor where that assignment, or a wait, stands on
+# the left of && (set -e reads only the list's last status). The helpers that
+# can fail are found in the libraries themselves: those that call fail, exit,
+# wrong_usage, or another such helper. The check is first held to a few lines
+# of each kind.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-libraries=(scripts/common.sh scripts/packages.sh scripts/system.sh)
+libraries=(scripts/common.sh scripts/packages.sh scripts/system.sh scripts/machine.sh)
 
 # failing_helpers: the libraries' functions that can end the step, one a line.
 failing_helpers() {
@@ -36,9 +38,12 @@ unended() {
     awk -v helpers="$helpers" '
         { line = $0; sub(/^[ \t]+/, "", line) }
         line ~ /^#/ { next }
+        # A wait whose status only decides what runs next.
+        line ~ /(^|[;&|] *)wait [^;&|]*&&/ { print FILENAME ":" FNR ": " line; next }
         line ~ ("\\$\\(([^)]*[;&|(] *)?(" helpers ")([ )]|$)") {
-            # One substitution, the value of the one assignment on the line.
-            plain = line ~ /^[A-Za-z_][A-Za-z0-9_]*=[^ ]*\$\(/ && gsub(/\$\(/, "&", line) == 1
+            # One substitution, the value of the one assignment on the line,
+            # which no && follows.
+            plain = line ~ /^[A-Za-z_][A-Za-z0-9_]*=[^ ]*\$\(/ && gsub(/\$\(/, "&", line) == 1 && line !~ /\) *&&/
             if (!plain) print FILENAME ":" FNR ": " line
         }' "$@"
 }
@@ -54,9 +59,13 @@ commit=$(release_commit "$version") || exit 1
     (cd "build/dist/$(release_name)" && true)
     local name=$(release_name)
 echo "$(release_name)"
+name=$(release_name) || fail "no name"
+wait "$first"
+name=$(release_name) && echo "$name"
+wait "$second" && wait "$first"
 LINES
 found=$(unended "$fixture" | sed 's/^[^:]*:\([0-9]*\):.*/\1/' | paste -sd ' ')
-[ "$found" = "4 5 6 7" ] || bad "the check finds lines $found of 4 5 6 7 in its fixture"
+[ "$found" = "4 5 6 7 10 11" ] || bad "the check finds lines $found of 4 5 6 7 10 11 in its fixture"
 helpers=$(failing_helpers | paste -sd ' ')
 [[ " $helpers " == *" release_commit "* && " $helpers " == *" release_name "* ]] ||
     bad "the failing helpers found are: $helpers"
