@@ -33,6 +33,15 @@ struct Drawing {
     // The frame on screen, with the program held still while it is read.
     Image stillFrame(const std::string& which = "root") { return display.stillScreenshot(program.pid(), which); }
 
+    // Whether the window showed; if it did, the drawing is left to settle.
+    bool shown(std::chrono::milliseconds settle)
+    {
+        if (window.empty())
+            return false;
+        std::this_thread::sleep_for(settle);
+        return true;
+    }
+
     // What a failing test needs to know when the window did not show.
     std::string diagnosis()
     {
@@ -51,8 +60,7 @@ TEST(Display, OneFullScreenWindowTitledQuillmereOnEveryScreenShape)
 {
     for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{800, 800}}) {
         Drawing drawing(width, height);
-        ASSERT_FALSE(drawing.window.empty()) << width << "x" << height << ": " << drawing.diagnosis();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(drawing.shown(500ms)) << width << "x" << height << ": " << drawing.diagnosis();
         const Geometry g = drawing.display.geometry(drawing.window);
         EXPECT_EQ(g.x, 0);
         EXPECT_EQ(g.y, 0);
@@ -69,8 +77,7 @@ TEST(Display, PictureShowsTheCentresWhereTheFieldPutsThemStretchedOverTheScreen)
 {
     for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
         Drawing drawing(width, height);
-        ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
-        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(drawing.shown(2s)) << drawing.diagnosis();
         const Image frame = drawing.stillFrame();
         EXPECT_EQ(pictureProblems(frame), "") << width << "x" << height;
         EXPECT_EQ(drawing.quitWith("q"), 0);
@@ -80,8 +87,7 @@ TEST(Display, PictureShowsTheCentresWhereTheFieldPutsThemStretchedOverTheScreen)
 TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
 {
     Drawing drawing(1024, 768);
-    ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(drawing.shown(500ms)) << drawing.diagnosis();
     drawing.display.run("xdotool windowsize " + drawing.window + " 640 360");
     std::this_thread::sleep_for(1s);
     const Geometry g = drawing.display.geometry(drawing.window);
@@ -93,8 +99,7 @@ TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
 TEST(Display, OtherKeysAndEveryMouseButtonChangeNothing)
 {
     Drawing drawing(1024, 768);
-    ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(drawing.shown(500ms)) << drawing.diagnosis();
     drawing.display.run("xdotool key x Left Right Up Down F1 space Return");
     drawing.display.run("xdotool click 1 click 2 click 3 click 4 click 5");
     std::this_thread::sleep_for(1s);
@@ -114,8 +119,7 @@ TEST(Display, QuitKeysEndTheProgramWithStatusZeroAndPrintNothing)
 {
     for (const char* key : {"q", "Q", "Escape"}) {
         Drawing drawing(1024, 768);
-        ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(drawing.shown(1s)) << drawing.diagnosis();
         EXPECT_EQ(drawing.quitWith(key), 0) << key;
         EXPECT_EQ(drawing.program.output(), "") << key;
     }
@@ -129,7 +133,8 @@ TEST(Display, OutOfMemoryForACircleEndsWithStatusOneBeforeAnyFrame)
                                                          "SWAP_CLOCK_LOG=" + swaps}));
     EXPECT_EQ(program.waitForExit(5s), std::optional<int>(1));
     EXPECT_EQ(program.output(), "");
-    EXPECT_EQ(display.run("xdotool search --name Quillmere"), "");
+    // freeglut maps the window as it creates it, before the field is filled,
+    // so a window does show for a moment; nothing may be drawn in it.
     EXPECT_FALSE(std::ifstream(swaps).good()) << "a frame was swapped in";
     std::remove(swaps.c_str());
 }
@@ -137,20 +142,34 @@ TEST(Display, OutOfMemoryForACircleEndsWithStatusOneBeforeAnyFrame)
 TEST(Display, LosingTheDisplayEndsTheProgramInsteadOfHanging)
 {
     Drawing drawing(1024, 768);
-    ASSERT_FALSE(drawing.window.empty()) << drawing.diagnosis();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(drawing.shown(500ms)) << drawing.diagnosis();
     drawing.display.stop();
     const std::optional<int> status = drawing.program.waitForExit(5s);
     ASSERT_TRUE(status.has_value()) << "still running 5 s after the display went away";
     EXPECT_NE(status, std::optional<int>{0});
 }
 
-TEST(Display, NoDisplayToOpenEndsAtOnceWithAFailure)
+TEST(Display, NoDisplayToOpenEndsAtOnceWithGlutsOwnMessage)
 {
     Process program({kProgram}, {"DISPLAY=:65000"});
     const std::optional<int> status = program.waitForExit(3s);
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(status, std::optional<int>{0});
+    EXPECT_EQ(program.output(), "freeglut (" + kProgram + "): failed to open display ':65000'\n");
+}
+
+// GLUT's own option: the window opens on the display named, not on $DISPLAY's.
+TEST(Display, DisplayOptionOpensTheWindowOnThatDisplayAlone)
+{
+    VirtualDisplay named(1024, 768), inEnvironment(800, 600);
+    Process program({kProgram, "-display", named.name()}, environmentFor(inEnvironment));
+    const std::string window = named.waitForWindow("Quillmere");
+    ASSERT_FALSE(window.empty()) << "no window on " << named.name() << ": " << program.output();
+    EXPECT_EQ(inEnvironment.run("xdotool search --name Quillmere"), "") << "a window on $DISPLAY too";
+    EXPECT_EQ(named.geometry(window).width, 1024);
+    named.run("xdotool key q");
+    EXPECT_EQ(program.waitForExit(5s), std::optional<int>(0));
+    EXPECT_EQ(program.output(), "");
 }
 
 TEST(Display, RunWithoutADisplaySavesAScreenshotOfTheDrawing)
