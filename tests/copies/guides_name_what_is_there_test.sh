@@ -96,9 +96,21 @@ fixture=$work/guide.md
 printf '%s\n' '# A guide' 'See [it](testing.md#no-such-section), [that](gone.md), `tests/unit/gone_test.cpp`,' \
     '`cmake --workflow --preset no-such-preset`, `ctest -L nosuchlabel`, the test `no_such_'"$$"'_test`' \
     'and (testing.md, "No such title").' >"$fixture"
-found=$("$0" "$fixture" | wc -l) || true
-[ "$found" -eq 7 ] || bad "of 7 missing names in a guide, the check finds $found:
-$("$0" "$fixture")"
+# Each kind found once, by what it says of it: a missed kind and a doubled one
+# do not pass together.
+found=$("$0" "$fixture" | sed "s|^FAIL: $fixture: ||" | sort) || true
+expected=$(sort <<EXPECTED
+links to section #no-such-section of testing.md, which has none
+links to gone.md, which is not there
+names section "No such title" of docs/testing.md, which has none
+names tests/unit/gone_test.cpp, which is not there
+names preset no-such-preset, which CMakePresets.json has not
+names label nosuchlabel, which no test has
+names no_such_$$_test, which nothing in the project is called
+EXPECTED
+)
+[ "$found" = "$expected" ] || bad "of 7 missing names in a guide, one of each kind, the check finds:
+$found"
 
 mapfile -t files < <(ls README.md docs/*.md scripts/* check run .ci/run)
 for file in "${files[@]}"; do check "$file"; done

@@ -81,16 +81,27 @@ uses() {
     return 0
 }
 
-# Held first to a fixture: each kind of use across a line is found.
+# Held first to a fixture: each kind of use across a line is found, once,
+# and the uses the map draws are not.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/field" "$work/tests/unit"
+mkdir -p "$work/field" "$work/web" "$work/bench" "$work/tests/unit" "$work/tests/golden"
 printf '#include "gl_recorder.h"\n' >"$work/field/bad.cpp"
-printf '. tests/display/helpers.sh\n' >"$work/tests/unit/bad_test.sh"
-found=$(cd "$work" && for f in field/bad.cpp tests/unit/bad_test.sh; do
+printf ". tests/display/helpers.sh\n" >"$work/tests/unit/bad_test.sh"
+printf "const { launch } = require('../harness/browser/browsers.js');\n" >"$work/web/bad.js"
+printf 'target_link_libraries(quillmere_field PRIVATE gl_recorder)\n' >"$work/field/CMakeLists.txt"
+printf "const { launch } = require('../harness/browser/browsers.js');\n" >"$work/bench/good.js"
+printf 'target_link_libraries(golden PRIVATE frame_log)\n' >"$work/tests/golden/CMakeLists.txt"
+found=$(cd "$work" && for f in field/bad.cpp tests/unit/bad_test.sh web/bad.js field/CMakeLists.txt bench/good.js \
+        tests/golden/CMakeLists.txt; do
         uses "$f" | while read -r used; do crossing "$f" "$used"; done
-    done; crossing bench/x.js harness/browser/browsers.js; crossing tests/golden/CMakeLists.txt tests/tools/CMakeLists.txt)
-[ "$(grep -c . <<<"$found")" -eq 2 ] || bad "the fixture's two crossings found as: $found"
+    done)
+expected="field/bad.cpp uses harness/gl_recorder.h: the map lets field/ use nothing of another folder
+tests/unit/bad_test.sh uses tests/display/helpers.sh, of another role's folder
+web/bad.js uses harness/browser/browsers.js: the map lets web/ use nothing of another folder
+field/CMakeLists.txt uses harness/CMakeLists.txt: the map lets field/ use nothing of another folder"
+[ "$found" = "$expected" ] || bad "the fixture's four crossings, one of each kind, found as:
+$found"
 
 crossings=$(git ls-files | grep -vE '^(docs|debian)/|\.(md|png|xz|json|svg|xml|ppm)$' | while read -r file; do
     [ -f "$file" ] || continue

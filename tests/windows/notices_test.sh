@@ -38,6 +38,8 @@ if grep -qF "$(head -n 1 "$freeglut/share/doc/freeglut/COPYING")" "$notices"; th
 else bad "no freeglut licence in the notices"; fi
 
 for text in README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
-    ! grep -qv $'\r$' "$data/$text" || bad "$text has lines without Windows' line ending"
+    # grep -c counts the lines without a CR; a missing file gives no count.
+    [ -s "$data/$text" ] && [ "$(grep -cv $'\r$' "$data/$text")" = 0 ] ||
+        bad "$text is missing, empty, or has lines without Windows' line ending"
 done
 finish "THIRD-PARTY-NOTICES.txt names what quillmere.exe holds"
