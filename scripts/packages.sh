@@ -62,7 +62,7 @@ need_build_dependencies() {
         { echo "Could not install the build dependencies" >&2; exit 1; }
 }
 
-build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+build_packages=(g++ cmake make libglut-dev libglu1-mesa-dev libgl1-mesa-dri)
 # What dpkg-buildpackage and the checks of its packages need.
 debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git appstream gnupg)
 virtual_display_packages=(xvfb xauth imagemagick)
