@@ -182,4 +182,20 @@ TEST(Display, RunWithoutADisplaySavesAScreenshotOfTheDrawing)
     EXPECT_EQ(pictureProblems(readImage(m[1])), "");
 }
 
+// With no DISPLAY, what follows ./run still reaches the program.
+TEST(Display, RunHandsItsArgumentsToTheProgramEvenWithoutDISPLAY)
+{
+    VirtualDisplay display(1024, 768);
+    Process run({"/bin/sh", "-c", "cd '" SOURCE_DIR "' && exec ./run -display " + display.name()},
+                environmentWithoutDisplay());
+    // It may build first; a ./run that has ended will show nothing more.
+    std::string window;
+    for (const auto until = std::chrono::steady_clock::now() + 240s;
+         window.empty() && run.running() && std::chrono::steady_clock::now() < until;)
+        window = display.waitForWindow("Quillmere", 1s);
+    ASSERT_FALSE(window.empty()) << run.output();
+    display.run("xdotool key q");
+    EXPECT_EQ(run.waitForExit(5s), std::optional<int>(0)) << run.output();
+}
+
 } // namespace

@@ -26,4 +26,14 @@ problems=$(metainfo_problems "$metainfo")
 [ -z "$problems" ] || fail "metainfo: $problems"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/quillmere.6" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page: $warnings"
-echo "install layout: ok"
+
+# The desktop guide's removal, as written, of an install under a home with a
+# space in its name: it takes away every file the install put there.
+home="$work/a home/.local"
+cmake --install "$build" --prefix "$home" >/dev/null
+mkdir -p "$work/source/build" && ln -s "$build" "$work/source/build/release"
+(cd "$work/source" && "$project_root/scripts/guide" here docs/desktop.md uninstall-home) >/dev/null ||
+    fail "the guide's removal failed"
+left=$(find "$home" -type f)
+[ -z "$left" ] || fail "the guide's removal left: $left"
+echo "install layout: ok, and the desktop guide's removal takes it away"
