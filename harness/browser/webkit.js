@@ -1,12 +1,14 @@
 // Debian's WebKitGTK: its MiniBrowser, driven by WebKitWebDriver (classic W3C
-// WebDriver) on an Xvfb display of its own, through node's own fetch. Each
-// page is a session, and so a MiniBrowser, of its own.
+// WebDriver) on an Xvfb display of its own, through the Selenium project's
+// own bindings. Each page is a session, and so a MiniBrowser, of its own.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const { fileURLToPath, pathToFileURL } = require('node:url');
+const { Builder, Button, Key, Origin } = require('selenium-webdriver');
+const { DriverService } = require('selenium-webdriver/remote');
+const { findFreePort } = require('selenium-webdriver/net/portprober');
 const { watchPage, strayRequests } = require('./page_watcher.js');
 
 // The MiniBrowser of the newest WebKitGTK installed (its API version is in
@@ -47,64 +49,31 @@ function startDisplay() {
 // point, and composite in software, as Chromium does here without a GPU (GL
 // compositing on Mesa's llvmpipe costs five times the CPU).
 async function startDriver(display, pixelRatio) {
-    const port = await new Promise(resolve => {
-        const probe = net.createServer().listen(0, '127.0.0.1', () => {
-            const { port: free } = probe.address();
-            probe.close(() => resolve(free));
-        });
-    });
-    const child = spawn('WebKitWebDriver', [`--port=${port}`], {
+    const port = await findFreePort();
+    const service = new DriverService('WebKitWebDriver', {
+        port, args: [`--port=${port}`], hostname: '127.0.0.1',
         env: { ...process.env, DISPLAY: `:${display}`, GDK_SCALE: String(pixelRatio), WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
-        stdio: 'ignore',
     });
-    const url = `http://127.0.0.1:${port}`;
-    for (let tries = 0; ; ++tries) {
-        try {
-            await call(url, 'GET', '/status');
-            return { child, url };
-        } catch (error) {
-            if (tries === 100)
-                throw new Error(`WebKitWebDriver does not answer on port ${port}: ${error.message}`);
-            await new Promise(resolve => setTimeout(resolve, 50));
-        }
-    }
+    return { service, url: await service.start(5000) };
 }
 
-// One WebDriver call; its value, or the driver's error as an exception. A
-// call that hangs (a browser gone) fails in time to say which it was.
-async function call(base, method, route, body) {
-    const response = await fetch(base + route, {
-        method, headers: { 'Content-Type': 'application/json' },
-        body: body === undefined ? undefined : JSON.stringify(body),
-        signal: AbortSignal.timeout(60000),
-    }).catch(error => { throw new Error(`WebDriver ${method} ${route}: ${error.message}`); });
-    const { value } = await response.json();
-    if (!response.ok)
-        throw new Error(`WebDriver ${method} ${route}: ${value.error}: ${value.message}`);
-    return value;
-}
-
-// WebDriver's names of the keys the tests press.
-const keyCodes = { Escape: '\uE00C', Enter: '\uE007', Space: ' ', ArrowLeft: '\uE012', F2: '\uE032',
-    Control: '\uE009', Alt: '\uE00A', Meta: '\uE03D' };
-const buttons = { left: 0, middle: 1, right: 2 };
+// The names the tests press, in WebDriver's keys.
+const keys = { Escape: Key.ESCAPE, Enter: Key.ENTER, Space: ' ', ArrowLeft: Key.ARROW_LEFT, F2: Key.F2,
+    Control: Key.CONTROL, Alt: Key.ALT, Meta: Key.META };
+const buttons = { left: Button.LEFT, middle: Button.MIDDLE, right: Button.RIGHT };
 
 class Page {
-    constructor(session, url) {
-        this.session = session;
+    constructor(driver, url) {
+        this.driver = driver;
         this.url = url;
     }
 
-    send(method, route, body) { return call(this.session, method, route, body); }
-
     // The function runs in the page, and its promise, if any, is awaited.
     async evaluate(fn, arg) {
-        const { failed, value } = await this.send('POST', '/execute/async', {
-            script: `const done = arguments[1];
-                Promise.resolve().then(() => (${fn})(arguments[0])).then(
-                    value => done({ value }), error => done({ failed: String(error && error.stack || error) }));`,
-            args: [arg === undefined ? null : arg],
-        });
+        const { failed, value } = await this.driver.executeAsyncScript(`const done = arguments[1];
+            Promise.resolve().then(() => (${fn})(arguments[0])).then(
+                value => done({ value }), error => done({ failed: String(error && error.stack || error) }));`,
+        arg === undefined ? null : arg);
         if (failed)
             throw new Error(`in the page: ${failed}`);
         return value;
@@ -121,16 +90,18 @@ class Page {
 
     // A key, or a chord such as 'Control+q': pressed in order, released in reverse.
     async press(key) {
-        const values = key.split('+').map(name => keyCodes[name] || name);
-        await this.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [
-            ...values.map(value => ({ type: 'keyDown', value })),
-            ...values.reverse().map(value => ({ type: 'keyUp', value }))] }] });
+        const values = key.split('+').map(name => keys[name] || name);
+        let actions = this.driver.actions();
+        for (const value of values)
+            actions = actions.keyDown(value);
+        for (const value of values.reverse())
+            actions = actions.keyUp(value);
+        await actions.perform();
     }
 
     async click(x, y, button = 'left') {
-        await this.send('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-            actions: [{ type: 'pointerMove', x, y, origin: 'viewport' },
-                { type: 'pointerDown', button: buttons[button] }, { type: 'pointerUp', button: buttons[button] }] }] });
+        await this.driver.actions().move({ x, y, origin: Origin.VIEWPORT, duration: 0 })
+            .press(buttons[button]).release(buttons[button]).perform();
     }
 
     // WebDriver sizes the window, toolbar and all: the viewport is then
@@ -141,8 +112,8 @@ class Page {
             const shown = await viewport();
             if (shown[0] === width && shown[1] === height)
                 break;
-            const rect = await this.send('GET', '/window/rect');
-            await this.send('POST', '/window/rect',
+            const rect = await this.driver.manage().window().getRect();
+            await this.driver.manage().window().setRect(
                 { x: 0, y: 0, width: rect.width + width - shown[0], height: rect.height + height - shown[1] });
             // The page learns its new size a moment later, longer on a busy machine.
             for (const until = Date.now() + 5000; Date.now() < until;) {
@@ -159,10 +130,10 @@ class Page {
     }
 
     // A window put out of sight (minimised), and back.
-    async hide() { await this.send('POST', '/window/minimize', {}); }
-    async show() { await this.send('POST', '/window/rect', { x: 0, y: 0 }); }
+    async hide() { await this.driver.manage().window().minimize(); }
+    async show() { await this.driver.manage().window().setRect({ x: 0, y: 0 }); }
 
-    async screenshot() { return Buffer.from(await this.send('GET', '/screenshot'), 'base64'); }
+    async screenshot() { return Buffer.from(await this.driver.takeScreenshot(), 'base64'); }
 
     async problems(alsoAllowed = []) {
         const { problems, requests } = await this.evaluate(() => ({
@@ -174,7 +145,7 @@ class Page {
 
     async close() {
         if (!this.closed)
-            await call(this.session, 'DELETE', '');
+            await this.driver.quit();
         this.closed = true;
     }
 }
@@ -200,7 +171,7 @@ async function launchWebKit() {
     const binary = miniBrowser();
     const xvfb = await startDisplay();
     const drivers = new Map(); // one for each pixel ratio
-    const driver = pixelRatio => {
+    const driverFor = pixelRatio => {
         if (!drivers.has(pixelRatio))
             drivers.set(pixelRatio, startDriver(xvfb.display, pixelRatio));
         return drivers.get(pixelRatio);
@@ -211,18 +182,18 @@ async function launchWebKit() {
             hide: 'minimised' },
         watched: file => watchedCopy(file),
         async open(url, { width = 1280, height = 800, pixelRatio = 1, before } = {}) {
-            const started = await driver(pixelRatio);
+            const started = await driverFor(pixelRatio);
             // A driver holds one session at a time: one a failed test left
             // open goes first.
             if (started.page)
                 await started.page.close().catch(() => {});
-            const { sessionId } = await call(started.url, 'POST', '/session', { capabilities: { alwaysMatch: {
-                browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
-            const page = started.page = new Page(`${started.url}/session/${sessionId}`, watchedUrl(url, before));
-            await page.send('POST', '/timeouts', { script: 50000 }); // within the call's own minute
-            await page.send('POST', '/url', { url: 'about:blank' });
+            const driver = await new Builder().usingServer(started.url).withCapabilities({
+                browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } }).build();
+            const page = started.page = new Page(driver, watchedUrl(url, before));
+            await driver.manage().setTimeouts({ script: 50000 });
+            await driver.get('about:blank');
             await page.resize(width, height);
-            await page.send('POST', '/url', { url: page.url });
+            await driver.get(page.url);
             return page;
         },
         // Each driver's session first: a driver with one open does not end.
@@ -231,7 +202,7 @@ async function launchWebKit() {
                 const started = await starting;
                 if (started.page)
                     await started.page.close().catch(() => {});
-                started.child.kill();
+                await started.service.kill();
             }
             xvfb.child.kill();
             if (copies)
