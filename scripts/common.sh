@@ -1,12 +1,18 @@
 # shellcheck shell=bash disable=SC2034  # the list is for the steps that source this file
 # Sourced by every step (scripts/, ./run, ./check, .ci/run and the shell
 # tests): what they share, each said once. A step's usage is its header, the
-# comment under its first line.
+# comment under its first line; sourcing this answers -h and --help with it
+# (below). No helper ends the step itself: each returns a status, and the
+# step's set -e ends it at the first that fails, from inside a command
+# substitution too (inherit_errexit), with the reason the helper printed. A
+# helper that can fail is never called in a condition, where set -e is off
+# (tests/install/fails_end_steps_test.sh).
+shopt -s inherit_errexit
 
-# fail MESSAGE: the step stops, saying why.
+# fail MESSAGE: says why the step stops, and returns 1 for set -e to end it.
 fail() {
     echo "FAIL: $*" >&2
-    exit 1
+    return 1
 }
 
 # show_usage: prints the step's header.
@@ -14,16 +20,12 @@ show_usage() {
     sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"
 }
 
-# answer_help ARGUMENT...: with -h or --help first, prints the usage and ends.
-answer_help() {
-    case ${1:-} in -h | --help) show_usage; exit 0 ;; esac
-}
-
-# wrong_usage MESSAGE: a call the step cannot take: says why, then its usage.
+# wrong_usage MESSAGE: a call the step cannot take: says why, then its
+# usage, and returns 2, the status a wrong call ends with.
 wrong_usage() {
     echo "$(basename "$0"): $*" >&2
     show_usage >&2
-    exit 2
+    return 2
 }
 
 # The project's folder, wherever the sourcing step runs from.
@@ -97,7 +99,7 @@ release_name() {
     entry=$(news_entry HEAD) head=$(git -C "$project_root" rev-parse HEAD)
     [ -n "$entry" ] || fail "NEWS does not open with 'Quillmere VERSION (YYYY-MM-DD|unreleased)'"
     if [ "${entry#* }" != unreleased ]; then
-        commit=$(release_commit "${entry% *}") || exit 1
+        commit=$(release_commit "${entry% *}")
     fi
     if [ "$commit" = "$head" ]; then
         echo "${entry% *}"
@@ -119,11 +121,11 @@ release_date() {
 
 # can_be_root COMMAND: returns when this shell can act as root (it is root,
 # or has sudo); otherwise prints COMMAND for the reader to run as root, and
-# stops.
+# fails.
 can_be_root() {
     [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
     echo "As root, run: $1" >&2
-    exit 1
+    return 1
 }
 
 # as_root COMMAND...: runs it as root, through sudo unless this shell is root.
@@ -160,3 +162,7 @@ metainfo_problems() {
     grep -q "Validation" <<<"$report" || { echo "not validated: $report"; return 0; }
     grep -E '^[EW]:' <<<"$report" | grep -v ': url-homepage-missing$' || true
 }
+
+# The step's -h or --help, its first argument, answered before it does
+# anything: here, at the top of the library, not in a function.
+case ${1:-} in -h | --help) show_usage; exit 0 ;; esac

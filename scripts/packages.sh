@@ -34,17 +34,17 @@ need_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local install=(install -y --no-install-recommends "${missing[@]}")
-    can_be_root "apt-get update && apt-get ${install[*]}"
+    can_be_root "apt-get update && apt-get ${install[*]}" || return
     echo "Installing ${missing[*]}" >&2
     apt_get update && apt_get "${install[@]}" ||
-        { echo "Could not install: ${missing[*]}" >&2; exit 1; }
+        { echo "Could not install: ${missing[*]}" >&2; return 1; }
 }
 
 # need_architecture ARCH: adds a foreign dpkg architecture, for cross-building
 # against its multiarch packages, when it is not there yet.
 need_architecture() {
     dpkg --print-foreign-architectures | grep -qx "$1" && return 0
-    can_be_root "dpkg --add-architecture $1"
+    can_be_root "dpkg --add-architecture $1" || return
     echo "Adding the dpkg architecture $1" >&2
     as_root dpkg --add-architecture "$1"
 }
@@ -56,10 +56,10 @@ need_build_dependencies() {
     [ -z "${1:-}" ] || options+=(-a "$1")
     [ -z "${2:-}" ] || options+=(-P "$2")
     dpkg-checkbuilddeps "${options[@]}" >/dev/null 2>&1 && return 0
-    can_be_root "apt-get build-dep ${options[*]} ./"
+    can_be_root "apt-get build-dep ${options[*]} ./" || return
     echo "Installing the build dependencies of debian/control ${options[*]}" >&2
     apt_get update && apt_get build-dep -y "${options[@]}" ./ ||
-        { echo "Could not install the build dependencies" >&2; exit 1; }
+        { echo "Could not install the build dependencies" >&2; return 1; }
 }
 
 build_packages=(g++ cmake make libglut-dev libglu1-mesa-dev libgl1-mesa-dri)

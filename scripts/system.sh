@@ -97,7 +97,7 @@ minbase_tar() {
             tar --xattrs -C "$work" -cf "$made.tmp" . && mv "$made.tmp" "$made"
         fi
         rm -rf --one-file-system "$work" "$work.log"
-    ) 9>"$system_cache/debian-$1.lock" || exit 1 # a fail in it ends the step, from $(...) too
+    ) 9>"$system_cache/debian-$1.lock"
     echo "$made"
 }
 

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the shell tests: a test says what held and what did not, and
-# ends failed when anything did not.
+# ends with its verdict, finish, as its last command.
 failed=0
 
 # ok WHAT: WHAT held.
@@ -14,8 +14,9 @@ bad() {
     failed=1
 }
 
-# finish [SUMMARY]: ends the test: with SUMMARY when everything held, else failed.
+# finish [SUMMARY]: the test's verdict: SUMMARY when everything held, and a
+# status that is the test's own as its last command (set -e ends it there on 1).
 finish() {
     [ "$failed" -ne 0 ] || [ $# -eq 0 ] || echo "$*"
-    exit "$failed"
+    return "$failed"
 }

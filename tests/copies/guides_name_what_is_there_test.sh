@@ -87,6 +87,7 @@ check() {
 if [ $# -gt 0 ]; then
     for file in "$@"; do check "$file"; done
     finish "$# files name only what is there"
+    exit
 fi
 # First, the check itself: a guide naming one missing thing of each kind.
 work=$(mktemp -d)

@@ -1,61 +1,106 @@
 #!/usr/bin/env bash
-# fails_end_steps_test.sh: no step calls a helper of the libraries that can
-# fail where its fail cannot end the step: inside a command substitution
-# other than the whole of a plain assignment ("name=$(release_name)", whose
-# status set -e reads), as in a condition's "[ "$(release_commit ...)" = ...]",
-# an argument or a "local"; nor where that assignment, or a wait, stands on
-# the left of && (set -e reads only the list's last status). The helpers that
-# can fail are found in the libraries themselves: those that call fail, exit,
-# wrong_usage, or another such helper. The check is first held to a few lines
-# of each kind.
+# fails_end_steps_test.sh: no helper ends a step itself (an exit in a
+# function), and no step calls a helper that can fail where set -e, which
+# ends the step at the helper's first failure, is off: in a condition (after
+# if, while, until or !, or on the left of && or ||), or inside a command
+# substitution that is not the whole of a plain assignment with nothing
+# after it ("name=$(release_name)", whose status set -e reads; "local",
+# an argument or a "|| ..." after it each lose it). Nor does a wait stand on
+# the left of && (set -e reads only the list's last status). The helpers
+# that can fail are found in the shell files themselves: those that call
+# fail, wrong_usage, or another such helper. The check is first held to a
+# few lines of each kind.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-libraries=(scripts/common.sh scripts/packages.sh scripts/system.sh scripts/machine.sh)
 
-# failing_helpers: the libraries' functions that can end the step, one a line.
-failing_helpers() {
-    awk '/^[a-z_]+\(\) \{$/ { name = substr($1, 1, index($1, "(") - 1); body[name] = ""; next }
+# A command's place on a line: its start, after a list's or a pipe's
+# operator, an opening parenthesis or brace, a substitution's opening, or a
+# keyword; then the command's name, given as a pattern.
+command_at='(^|[;&|({!] *|\\$\\(|if |elif |while |until |then |do |else )'
+
+# functions FILE...: each function's name and body, one line each, its
+# lines joined by " ; " so that each starts a command as it did.
+functions() {
+    awk '/^[a-z_]+\(\) \{/ { name = substr($1, 1, index($1, "(") - 1); print ""; printf "%s ", name; next }
         name != "" && /^}$/ { name = ""; next }
-        name != "" { body[name] = body[name] " " $0 }
+        name != "" { line = $0; sub(/^[ \t]+/, "", line); if (line !~ /^#/) printf " ; %s", line }
+        END { print "" }' "$@" | grep .
+}
+
+# failing_helpers FILE...: the functions that can fail, one a line: those
+# that run fail, wrong_usage or another that can.
+failing_helpers() {
+    functions "$@" | awk -v at="$command_at" '
+        { name = $1; $1 = ""; body[name] = body[name] " ; " $0 }
         END {
-            # The shell exit with a status (the bare exit of an awk program is not one).
-            for (f in body) if (body[f] ~ /(^|[^a-z_])exit [0-9"$]/) failing[f] = 1
-            failing["fail"] = 1
+            failing["fail"] = 1; failing["wrong_usage"] = 1
             for (changed = 1; changed; ) {
                 changed = 0
                 for (f in body) if (!(f in failing)) for (g in failing)
-                    if (body[f] ~ ("(^|[^a-z_])" g "([^a-z_]|$)")) { failing[f] = 1; changed = 1; break }
+                    if (body[f] ~ (at g "([ );]|$)")) { failing[f] = 1; changed = 1; break }
             }
             for (f in failing) print f
-        }' "${libraries[@]}" | sort
+        }' | sort
 }
 
-# unended FILE...: each line that runs a failing helper inside a command
-# substitution that is not the whole of a plain assignment.
+# exiting FILE...: each function that runs exit itself.
+exiting() {
+    # A shell exit, with a status or ending its line (an awk program's bare
+    # "{ exit }" is not one).
+    functions "$@" | awk -v at="$command_at" '{ name = $1; $1 = "" } $0 ~ (at "exit( +[0-9\"$]| *;| *$)") { print name }'
+}
+
+# unended FILE...: each line that runs a helper that can fail where its
+# failure cannot end the step, or a wait on the left of &&.
 unended() {
     local helpers
-    helpers=$(failing_helpers | paste -sd '|')
-    awk -v helpers="$helpers" '
+    helpers=$(failing_helpers "$@" | grep -vx fail | paste -sd '|')
+    awk -v helpers="$helpers" -v at="$command_at" '
         { line = $0; sub(/^[ \t]+/, "", line) }
         line ~ /^#/ { next }
-        # A wait whose status only decides what runs next.
         line ~ /(^|[;&|] *)wait [^;&|]*&&/ { print FILENAME ":" FNR ": " line; next }
-        line ~ ("\\$\\(([^)]*[;&|(] *)?(" helpers ")([ )]|$)") {
-            # One substitution, the value of the one assignment on the line,
-            # which no && follows.
-            plain = line ~ /^[A-Za-z_][A-Za-z0-9_]*=[^ ]*\$\(/ && gsub(/\$\(/, "&", line) == 1 && line !~ /\) *&&/
-            if (!plain) print FILENAME ":" FNR ": " line
+        {
+            call = at "(" helpers ")([ );]|$)"
+            if (line !~ call) next
+            rest = line; bad = 0
+            while (match(rest, call)) {
+                before = substr(rest, 1, RSTART - 1); head = substr(rest, RSTART, RLENGTH)
+                after = substr(rest, RSTART + RLENGTH)
+                # In a condition: the word before it, or a list it is on the left of.
+                if (head ~ /^(if|elif|while|until) / || head ~ /^! */ || before ~ /! *$/) bad = 1
+                # The operators after it, not those inside a quoted string.
+                ops = after; gsub(/"[^"]*"|\047[^\047]*\047/, "", ops); sub(/["\047].*/, "", ops)
+                if (ops ~ /^[^;]*(&&|\|\|)/) bad = 1
+                # In a substitution other than the whole of a plain assignment.
+                if (head ~ /\$\(/ && !(line ~ /^[A-Za-z_][A-Za-z0-9_]*=[^ ]*\$\(/ && gsub(/\$\(/, "&", line) == 1 && line !~ /\) *(&&|\|\|)/ && line !~ /\)[^ ]* +[^#]/)) bad = 1
+                rest = after
+            }
+            if (bad) print FILENAME ":" FNR ": " line
         }' "$@"
 }
 
 . tests/test_lib.sh
-fixture=$(mktemp)
-trap 'rm -f "$fixture"' EXIT
-cat >"$fixture" <<'LINES'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/library" <<'LINES'
+release_name() {
+    [ -d .git ] || fail "not a clone"
+    echo 1.0
+}
+quits() {
+    echo bye
+    exit 1
+}
+quiet() {
+    true
+}
+LINES
+cat >"$work/step" <<'LINES'
 name=$(release_name)
 zip=$PWD/build/windows/quillmere-$(release_name)-win64.zip
-commit=$(release_commit "$version") || exit 1
-    if [ "$(release_commit "${entry% *}")" = "$head" ]; then
+release_name
+[ -n "$name" ] || fail "no name"
+    if [ "$(release_name)" = "$head" ]; then
     (cd "build/dist/$(release_name)" && true)
     local name=$(release_name)
 echo "$(release_name)"
@@ -63,16 +108,30 @@ name=$(release_name) || fail "no name"
 wait "$first"
 name=$(release_name) && echo "$name"
 wait "$second" && wait "$first"
+if release_name; then echo; fi
+! release_name
+release_name && echo
+release_name ||
+quiet && echo
 LINES
-found=$(unended "$fixture" | sed 's/^[^:]*:\([0-9]*\):.*/\1/' | paste -sd ' ')
-[ "$found" = "4 5 6 7 10 11" ] || bad "the check finds lines $found of 4 5 6 7 10 11 in its fixture"
-helpers=$(failing_helpers | paste -sd ' ')
-[[ " $helpers " == *" release_commit "* && " $helpers " == *" release_name "* ]] ||
-    bad "the failing helpers found are: $helpers"
+found=$(unended "$work/library" "$work/step" | sed -n 's/^[^:]*step:\([0-9]*\):.*/\1/p' | paste -sd ' ')
+[ "$found" = "5 6 7 8 9 11 12 13 14 15 16" ] || bad "the check finds lines $found of 5 6 7 8 9 11 12 13 14 15 16 in its fixture"
+[ "$(exiting "$work/library")" = quits ] || bad "the functions that exit, found in the fixture: $(exiting "$work/library")"
+
+# The library's own part: a helper's fail ends a step from inside a
+# substitution, with its reason and nothing after it.
+said=$(bash -c 'set -euo pipefail; . scripts/common.sh; inner() { fail "the reason"; echo "went on"; }
+    value=$(inner); echo "the step went on with $value"' 2>&1) && bad "a step went on past a fail: $said"
+[ "$said" = "FAIL: the reason" ] || bad "a fail in a substitution said: $said"
 
 mapfile -t steps < <(grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh|shellcheck shell=' .ci check run scripts tests debian |
     grep -vx "tests/install/$(basename "$0")")
+helpers=$(failing_helpers "${steps[@]}" | paste -sd ' ')
+[[ " $helpers " == *" release_commit "* && " $helpers " == *" release_name "* ]] ||
+    bad "the failing helpers found are: $helpers"
+quitting=$(exiting "${steps[@]}")
+[ -z "$quitting" ] || bad "a function ends the step itself, where a caller's condition or substitution would lose it: $quitting"
 problems=$(unended "${steps[@]}")
-[ -z "$problems" ] || bad "a helper that can fail runs where its fail cannot end the step:
+[ -z "$problems" ] || bad "a helper that can fail runs where set -e cannot end the step at its failure:
 $problems"
-finish "${#steps[@]} shell files; no fail of $helpers is lost"
+finish "${#steps[@]} shell files; no function exits, and no fail of $helpers is lost"
