@@ -28,6 +28,9 @@ wrong_usage() {
     return 2
 }
 
+# Every build a step makes uses every core, unless its caller says otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 # The project's folder, wherever the sourcing step runs from.
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
