@@ -137,13 +137,19 @@ as_root() {
 }
 
 # A step that proved its files at a commit leaves a stamp naming the commit,
-# so that another (scripts/release, scripts/prove-board) may reuse them.
+# so that, asked again at that commit, it reuses them; it alone reads it.
 # mark_proven STAMP COMMIT; proven_at STAMP COMMIT: whether it did, there.
 mark_proven() {
     echo "$2" >"$1"
 }
 proven_at() {
     [ "$(cat "$1" 2>/dev/null)" = "$2" ]
+}
+
+# A step that makes files prints where it put them, its last line:
+# "folder=$(scripts/STEP | last_line)" shows the step's output and keeps that.
+last_line() {
+    tee /dev/stderr | tail -n 1
 }
 
 # What the install lays out under its prefix, for a desktop and a software
