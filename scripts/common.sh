@@ -149,7 +149,7 @@ proven_at() {
 # A step that makes files prints where it put them, its last line:
 # "folder=$(scripts/STEP | last_line)" shows the step's output and keeps that.
 last_line() {
-    tee /dev/stderr | tail -n 1
+    tee -a /dev/stderr | tail -n 1
 }
 
 # What the install lays out under its prefix, for a desktop and a software
