@@ -50,16 +50,16 @@ need_proof_packages() {
 # (apt locks an archive while it uses it, and does not wait for another).
 system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 
-# fresh_system RELEASE FOLDER [ARCHIVE]: a new minimal Debian RELEASE
+# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE
 # (debootstrap's minbase) in FOLDER, mounted for chroot (proc, sys, dev, a
-# tmpfs /tmp, the apt archive folder ARCHIVE, apt-RELEASE unless named, of
+# tmpfs /tmp, the apt archive folder ARCHIVE, apt-SUITE unless named, of
 # the cache) and unmounted when the step ends, with what
-# Debian's installer leaves in place: the release's sources with its updates
+# Debian's installer leaves in place: the suite's sources with its updates
 # and security updates, and this machine's name servers and certificate
 # authorities (ca-certificates takes them in when the system installs it).
 fresh_system() {
-    local release=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
-    minbase=$(minbase_tar "$release")
+    local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
+    minbase=$(minbase_tar "$suite")
     mkdir -p "$archive/partial"
     unmount_under "$root"
     rm -rf --one-file-system "$root"
@@ -68,8 +68,8 @@ fresh_system() {
     # it: a system that lives for one proof needs nothing to survive a crash.
     echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    printf 'deb http://deb.debian.org/debian %s main\n' "$release" "$release-updates" >"$root/etc/apt/sources.list"
-    printf 'deb http://deb.debian.org/debian-security %s-security main\n' "$release" >>"$root/etc/apt/sources.list"
+    printf 'deb http://deb.debian.org/debian %s main\n' "$suite" "$suite-updates" >"$root/etc/apt/sources.list"
+    printf 'deb http://deb.debian.org/debian-security %s-security main\n' "$suite" >>"$root/etc/apt/sources.list"
     if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
         mkdir -p "$root/usr/local/share/ca-certificates"
         cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
@@ -80,8 +80,8 @@ fresh_system() {
     mount --bind "$archive" "$root/var/cache/apt/archives"
 }
 
-# minbase_tar RELEASE: the path of a tar of debootstrap's minbase system of
-# RELEASE, installed once from its packages (downloaded once) and kept: a
+# minbase_tar SUITE: the path of a tar of debootstrap's minbase system of
+# SUITE, installed once from its packages (downloaded once) and kept: a
 # system unpacks it in a second, where debootstrap takes twenty seconds of
 # CPU. Systems made at once wait here for the first.
 minbase_tar() {
@@ -143,14 +143,14 @@ hand() {
     install -o "$(stat -c %u "$root$home")" -m 644 "$@" "$root$folder/"
 }
 
-# A reader's systems, one after another, for one release: the caller sets
-# release, roots (the folder the systems are made in), logs (their logs'
+# A reader's systems, one after another, for one suite: the caller sets
+# suite, roots (the folder the systems are made in), logs (their logs'
 # folder) and started (SECONDS when the first began); each system sets
 # system and root.
 
 # follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, in order, as its
-# reader runs them in FOLDER, their output in the release's log folder.
-# shellcheck disable=SC2154  # logs, roots and release are the caller's
+# reader runs them in FOLDER, their output in the suite's log folder.
+# shellcheck disable=SC2154  # logs, roots and suite are the caller's
 follow() {
     local root=$1 folder=$2 guide=$3 block
     shift 3
@@ -160,12 +160,12 @@ follow() {
 }
 
 # new_system NAME [sudo] [ARCHIVE]: sets system to NAME and root to a fresh
-# system of that name for the release (its apt archive ARCHIVE, when it runs
+# system of that name for the suite (its apt archive ARCHIVE, when it runs
 # beside the others), with the reader (with sudo when asked) and apt's lists.
-# shellcheck disable=SC2154  # roots and release are the caller's
+# shellcheck disable=SC2154  # roots and suite are the caller's
 new_system() {
-    system=$1 root=$roots/$release-$1
-    fresh_system "$release" "$root" "${3:-}"
+    system=$1 root=$roots/$suite-$1
+    fresh_system "$suite" "$root" "${3:-}"
     inside "$root" '! command -v git' >/dev/null || fail "git is on the fresh system"
     inside "$root" "apt-get update -qq"
     add_reader "$root" "${2:-}"
@@ -174,7 +174,7 @@ new_system() {
 # passed MESSAGE: the system proved what it was made for, and goes.
 passed() {
     forget_system "$root"
-    echo "ok: $release, $system: $* ($((SECONDS - started)) s)"
+    echo "ok: $suite, $system: $* ($((SECONDS - started)) s)"
     started=$SECONDS
 }
 
@@ -187,7 +187,7 @@ clone_in() {
 
 # name_what_failed: at the end, the system a failure left behind, if any.
 name_what_failed() {
-    [ -z "${root:-}" ] || [ ! -d "$root" ] || echo "FAILED: $release, $system: kept in $root, logs in $logs" >&2
+    [ -z "${root:-}" ] || [ ! -d "$root" ] || echo "FAILED: $suite, $system: kept in $root, logs in $logs" >&2
 }
 
 # start_virtual_display WIDTHxHEIGHT: a virtual screen of that size
