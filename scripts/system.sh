@@ -45,13 +45,13 @@ need_proof_packages() {
     need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
 }
 
-# The fresh systems' downloads, kept between runs: the debootstrap tarballs,
+# The fresh systems' downloads, kept between runs: the minimal systems' tars,
 # and apt archive folders, each shared by the systems that follow each other
 # (apt locks an archive while it uses it, and does not wait for another).
 system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 
 # fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE
-# (debootstrap's minbase) in FOLDER, mounted for chroot (proc, sys, dev, a
+# (minbase_tar's) in FOLDER, mounted for chroot (proc, sys, dev, a
 # tmpfs /tmp, the apt archive folder ARCHIVE, apt-SUITE unless named, of
 # the cache) and unmounted when the step ends, with what
 # Debian's installer leaves in place: the suite's sources with its updates
@@ -80,23 +80,19 @@ fresh_system() {
     mount --bind "$archive" "$root/var/cache/apt/archives"
 }
 
-# minbase_tar SUITE: the path of a tar of debootstrap's minbase system of
-# SUITE, installed once from its packages (downloaded once) and kept: a
-# system unpacks it in a second, where debootstrap takes twenty seconds of
-# CPU. Systems made at once wait here for the first.
+# minbase_tar SUITE: the path of a tar of SUITE's smallest system, made once
+# by mmdebstrap (its minbase: the essential and required packages and apt,
+# the set debootstrap's minbase has) and kept: a system unpacks it in a
+# second. Systems made at once wait here for the first.
 minbase_tar() {
-    local tarball=$system_cache/debian-$1-minbase.tgz made=$system_cache/debian-$1-minbase.tar
-    local work=$system_cache/debian-$1-minbase.tmp
+    local made=$system_cache/debian-$1-minbase-mmdebstrap.tar
     mkdir -p "$system_cache"
     (
         flock 9
-        [ -f "$tarball" ] || logged "$work.log" debootstrap --variant=minbase --make-tarball="$tarball" "$1" "$work"
-        if [ ! "$made" -nt "$tarball" ]; then
-            rm -rf --one-file-system "$work"
-            debootstrap --variant=minbase --unpack-tarball="$tarball" "$1" "$work" >/dev/null
-            tar --xattrs -C "$work" -cf "$made.tmp" . && mv "$made.tmp" "$made"
+        if [ ! -f "$made" ]; then
+            logged "$made.log" mmdebstrap --variant=minbase --format=tar "$1" "$made.tmp"
+            mv "$made.tmp" "$made" && rm -f "$made.log"
         fi
-        rm -rf --one-file-system "$work" "$work.log"
     ) 9>"$system_cache/debian-$1.lock"
     echo "$made"
 }
