@@ -85,12 +85,15 @@ fresh_system() {
 # the set debootstrap's minbase has) and kept: a system unpacks it in a
 # second. Systems made at once wait here for the first.
 minbase_tar() {
-    local made=$system_cache/debian-$1-minbase-mmdebstrap.tar
+    local made=$system_cache/debian-$1-minbase-mmdebstrap.tar hooks=()
+    # Debian 12's /usr merged as debootstrap merges it, by mmdebstrap's hook,
+    # not by the usrmerge package, which would bring perl along.
+    [ "$1" != bookworm ] || hooks=(--hook-dir=/usr/share/mmdebstrap/hooks/merged-usr)
     mkdir -p "$system_cache"
     (
         flock 9
         if [ ! -f "$made" ]; then
-            logged "$made.log" mmdebstrap --variant=minbase --format=tar "$1" "$made.tmp"
+            logged "$made.log" mmdebstrap --variant=minbase "${hooks[@]}" --format=tar "$1" "$made.tmp"
             mv "$made.tmp" "$made" && rm -f "$made.log"
         fi
     ) 9>"$system_cache/debian-$1.lock"
