@@ -81,7 +81,7 @@ power_on() {
     qemu_pid=$!
     at_exit "kill $qemu_pid 2>/dev/null"
     powered_on=$SECONDS
-    wait_for_login 0 180
+    wait_for_login 0 360
 }
 
 # power_off: the machine quits, and is waited for.
