@@ -173,5 +173,5 @@ metainfo_problems() {
 }
 
 # The step's -h or --help, its first argument, answered before it does
-# anything: here, at the top of the library, not in a function.
+# anything: here, at the library's own top level, not in a function.
 case ${1:-} in -h | --help) show_usage; exit 0 ;; esac
