@@ -136,6 +136,17 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# in_system ROOT COMMAND...: runs the command as root in the Debian system at
+# ROOT, a container of systemd-nspawn's (its own proc, sys, dev and /tmp,
+# this machine's network and name servers, and the binds ROOT.nspawn names),
+# gone when the command ends. This machine need not run systemd: the
+# container registers nowhere and stays in the caller's control group.
+in_system() {
+    local root=$1
+    shift
+    systemd-nspawn --quiet --register=no --keep-unit --as-pid2 --pipe --settings=trusted --directory="$root" -- "$@"
+}
+
 # A step that proved its files at a commit leaves a stamp naming the commit,
 # so that, asked again at that commit, it reuses them; it alone reads it.
 # mark_proven STAMP COMMIT; proven_at STAMP COMMIT: whether it did, there.

@@ -23,7 +23,8 @@ answers scripts/guide no-such-command
 answers scripts/make-icon
 answers scripts/prove-arm-boards no-such-arch
 answers scripts/prove-board sparc
-answers scripts/prove-clean-systems Bookworm!
+answers scripts/prove-developer-guides Bookworm!
+answers scripts/prove-user-guides trixie no-such-reader
 answers scripts/prove-release now
 answers scripts/prove-reproducible now
 answers scripts/release now
