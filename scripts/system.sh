@@ -72,6 +72,19 @@ fresh_system() {
     fi
 }
 
+# need_containers: systemd-nspawn, which keeps its state in
+# /run/systemd/nspawn and removes it only from a tmpfs, as /run is on a
+# machine that systemd booted; where /run is on the disk, a tmpfs is mounted
+# there for it, once, and left as such a machine has it.
+need_containers() {
+    need_packages systemd-container
+    mkdir -p /run/systemd/nspawn
+    (
+        flock 9
+        [ "$(stat -f -c %T /run/systemd/nspawn)" = tmpfs ] || mount -t tmpfs -o mode=755 tmpfs /run/systemd/nspawn
+    ) 9>/run/systemd/nspawn.lock
+}
+
 # minbase_tar SUITE: the path of a tar of SUITE's smallest system, made once
 # by mmdebstrap (its minbase: the essential and required packages and apt,
 # the set debootstrap's minbase has, with the suite's sources as Debian's
@@ -162,7 +175,8 @@ prove_readers() {
 # them; the one a failure leaves is named at the end.
 open_suite() {
     need_root "makes Debian systems"
-    need_packages mmdebstrap systemd-container git autopkgtest dpkg-dev
+    need_packages mmdebstrap git autopkgtest dpkg-dev
+    need_containers
     suite=$1 archive=apt-$1-$(basename "$0") started=$SECONDS
     name=$(release_name)
     debian_version=$(debian_version) debian_version=$name-${debian_version##*-}

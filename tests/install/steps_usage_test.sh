@@ -32,6 +32,7 @@ answers scripts/release-sums
 answers scripts/screenshot only-a-program
 answers scripts/upstream-tarball one two
 answers scripts/windows-build now
+answers scripts/windows-freeglut now
 answers ./check now
 answers .ci/run now
 finish "every step answers --help and refuses a wrong call"
