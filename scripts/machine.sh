@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# Sourced by the proofs that boot a machine under qemu (scripts/prove-board),
-# over system.sh: the machine driven as a person would, through qemu's
-# monitor (QMP: screendump to see the screen, send-key to type) and a serial
-# console where root is logged in for the proof alone, and the drawing found
-# on its screen. The caller sets the machine (machine_for), vm (the folder
+# Sourced by the steps that make and boot a board under qemu
+# (scripts/board-image, scripts/prove-board), over system.sh: the machine
+# for an architecture, driven as a person would, through qemu's monitor
+# (QMP: screendump to see the screen, send-key to type) and a serial console
+# where root is logged in for the proof alone, and the drawing found on its
+# screen. The caller sets the machine (machine_for), vm (the folder
 # of its sockets, logs and captures), the kernel and initrd to boot, and
 # picture_check (check_tool picture_check).
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
@@ -66,6 +67,20 @@ on_machine() {
     serial_text | awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }'
 }
 
+# within SECONDS COMMAND...: the command, tried once a second until it
+# succeeds, at most SECONDS times; fails if it never did.
+within() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do "$@" && return 0; sleep 1; done
+    return 1
+}
+
+# console_text N: what the machine's console N shows; console_shows N TEXT:
+# whether it shows TEXT.
+console_text() { on_machine "tr -s ' ' </dev/vcs$1"; }
+console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
+
 # power_on IMAGE NAME: boots the machine from IMAGE and waits for the serial
 # console's login; stopped when the step ends, if it still runs. It sets
 # powered_on, the time it was.
@@ -99,15 +114,13 @@ logins() {
 # more than BEFORE times, as a boot under way does, and its shell's prompt
 # shown since (the kernel may print after it).
 wait_for_login() {
+    within "$2" logged_in_since "$1" || fail "no login on the serial console after $2 s (see $serial_log)"
+}
+logged_in_since() {
+    [ "$(logins)" -gt "$1" ] || return 1
     local since
-    for _ in $(seq "$2"); do
-        if [ "$(logins)" -gt "$1" ]; then
-            since=$(serial_text | awk '/login: root \(automatic login\)/ { text = "" } { text = text $0 "\n" } END { printf "%s", text }')
-            grep -q 'root@' <<<"$since" && return 0
-        fi
-        sleep 1
-    done
-    fail "no login on the serial console after $2 s (see $serial_log)"
+    since=$(serial_text | awk '/login: root \(automatic login\)/ { text = "" } { text = text $0 "\n" } END { printf "%s", text }')
+    grep -q 'root@' <<<"$since"
 }
 
 # capture NAME: the emulated screen now, in $vm/NAME.ppm; sets width and
@@ -149,5 +162,5 @@ wait_for_drawing() {
         sleep 1
     done
     fail "no drawing on the screen after $2 s: $step (see $vm/$1.ppm); the first console reads:
-$(on_machine "tr -s ' ' </dev/vcs1")"
+$(console_text 1)"
 }

@@ -22,6 +22,7 @@ answers scripts/debian-package amd64 arm64
 answers scripts/guide no-such-command
 answers scripts/make-icon
 answers scripts/prove-arm-boards no-such-arch
+answers scripts/board-image sparc
 answers scripts/prove-board sparc
 answers scripts/prove-developer-guides Bookworm!
 answers scripts/prove-user-guides trixie no-such-reader
