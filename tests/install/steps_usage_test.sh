@@ -17,7 +17,7 @@ answers() {
         bad "$step $*: status $status: $out"
 }
 
-answers scripts/debian-lintian a.changes b.changes
+answers scripts/debian-check a.changes b.changes
 answers scripts/debian-package amd64 arm64
 answers scripts/guide no-such-command
 answers scripts/make-icon
