@@ -1,0 +1,171 @@
+# shellcheck shell=bash
+# Sourced by the steps that prove the guides on fresh Debian systems
+# (scripts/prove-user-guides, scripts/prove-developer-guides), over
+# system.sh: a fresh minimal Debian, entered as a container; the guides'
+# reader on it; and a step's readers' systems, one after another.
+. "$(dirname "${BASH_SOURCE[0]}")/system.sh"
+
+# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE
+# (minbase_tar's) in FOLDER, which in_system enters, its apt archive folder
+# that of the cache named ARCHIVE (apt-SUITE unless named), with what
+# Debian's installer leaves in place beside the suite's sources: this
+# machine's certificate authorities (ca-certificates takes them in when the
+# system installs it).
+fresh_system() {
+    local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
+    minbase=$(minbase_tar "$suite")
+    mkdir -p "$archive/partial"
+    forget_system "$root"
+    mkdir -p "$root" && tar --xattrs -C "$root" -xf "$minbase"
+    printf '[Files]\nBind=%s:/var/cache/apt/archives\n' "$archive" >"$root.nspawn"
+    # dpkg without a sync after each file, as Debian's container images have
+    # it: a system that lives for one proof needs nothing to survive a crash.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
+    if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+        mkdir -p "$root/usr/local/share/ca-certificates"
+        cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    fi
+}
+
+# minbase_tar SUITE: the path of a tar of SUITE's smallest system, made once
+# by mmdebstrap (its minbase: the essential and required packages and apt,
+# the set debootstrap's minbase has, with the suite's sources as Debian's
+# installer writes them: the suite, its updates and its security updates)
+# and kept: a system unpacks it in a second. Systems made at once wait here
+# for the first.
+minbase_tar() {
+    local made=$system_cache/debian-$1-minbase-with-updates.tar hooks=()
+    # Debian 12's /usr merged as debootstrap merges it, by mmdebstrap's hook,
+    # not by the usrmerge package, which would bring perl along.
+    [ "$1" != bookworm ] || hooks=(--hook-dir=/usr/share/mmdebstrap/hooks/merged-usr)
+    mkdir -p "$system_cache"
+    (
+        flock 9
+        if [ ! -f "$made" ]; then
+            logged "$made.log" mmdebstrap --variant=minbase "${hooks[@]}" --format=tar "$1" "$made.tmp" \
+                "deb http://deb.debian.org/debian $1 main" "deb http://deb.debian.org/debian $1-updates main" \
+                "deb http://deb.debian.org/debian-security $1-security main"
+            mv "$made.tmp" "$made" && rm -f "$made.log"
+        fi
+    ) 9>"$system_cache/debian-$1.lock"
+    echo "$made"
+}
+
+# forget_system FOLDER: a system whose proof passed, unmounted and removed,
+# so that the disk holds only those still in use (one that failed is kept
+# to be looked into, and the step names it).
+forget_system() {
+    unmount_under "$1"
+    rm -rf --one-file-system "${1:?}" "$1.nspawn"
+}
+
+# inside ROOT COMMAND: a shell command run in the system at ROOT, as root,
+# with a clean environment.
+inside() {
+    in_system "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
+}
+
+# The guides' reader on a fresh system: "reader", with a home of its own.
+home=/home/reader
+
+# add_reader ROOT [sudo]: the guides' reader, "reader", an ordinary user with
+# bash; with sudo, as a desktop's first user has it (with no password to
+# type, since nobody is there to type it).
+add_reader() {
+    inside "$1" "useradd --create-home --shell /bin/bash reader"
+    [ "${2:-}" = sudo ] || return 0
+    inside "$1" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null &&
+        usermod -aG sudo reader && echo 'reader ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/reader"
+}
+
+# hand ROOT FOLDER FILE...: the files, the reader's own, in FOLDER of the root.
+hand() {
+    local root=$1 folder=$2
+    shift 2
+    inside "$root" "install -d -o reader -g reader $folder"
+    install -o "$(stat -c %u "$root$home")" -m 644 "$@" "$root$folder/"
+}
+
+# A step's readers' systems, one after another, for one suite (open_suite
+# sets suite, archive, roots, logs, dist, name, debian_version and started;
+# new_system sets system and root).
+
+# prove_readers SUITE GB READER...: each reader's system in turn, of SUITE
+# (Debian's name for it), by the step's function prove_READER (a dash in
+# the name an underscore), each with GB free for it.
+prove_readers() {
+    local reader
+    [[ $1 =~ ^[a-z]+$ ]] || wrong_usage "'$1' is not a Debian suite's name"
+    for reader in "${@:3}"; do
+        [ "$(type -t "prove_${reader//-/_}")" = function ] || wrong_usage "no reader '$reader'"
+    done
+    open_suite "$1" "$2"
+    shift 2
+    for reader in "$@"; do "prove_${reader//-/_}"; done
+    echo "== $suite: proven clean"
+}
+
+# open_suite SUITE GB: the step's systems are of SUITE, made in
+# build/clean-systems from scripts/release's files of HEAD, with GB free for
+# them; the one a failure leaves is named at the end.
+open_suite() {
+    need_root "makes Debian systems"
+    need_packages mmdebstrap git autopkgtest dpkg-dev
+    need_containers
+    suite=$1 archive=apt-$1-$(basename "$0") started=$SECONDS
+    name=$(release_name)
+    debian_version=$(debian_version) debian_version=$name-${debian_version##*-}
+    dist=$(realpath -m "$project_root/build/dist/$name")
+    mkdir -p "$project_root/build/clean-systems"
+    roots=$(realpath "$project_root/build/clean-systems") logs=$roots/$suite-logs-$(basename "$0")
+    mkdir -p "$logs"
+    # The release must be of the committed HEAD: its tarball is HEAD's, bit for bit.
+    [ -f "$dist/quillmere_$debian_version.dsc" ] &&
+        cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$dist/quillmere-$name.tar.gz" ||
+        fail "no release of the committed HEAD in $dist: run scripts/release first"
+    local free
+    free=$(($(df --output=avail -k "$roots" | tail -n 1) / 1048576))
+    [ "$free" -ge "$2" ] || fail "it needs $2 GB free in $roots; it has $free GB"
+    at_exit name_what_failed
+}
+
+# follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, in order, as its
+# reader runs them in FOLDER, their output in the suite's log folder.
+follow() {
+    local root=$1 folder=$2 guide=$3 block
+    shift 3
+    for block in "$@"; do
+        logged "$logs/$system-$block.log" "$project_root/scripts/guide" run --root "$root" --user reader --in "$folder" "$guide" "$block"
+    done
+}
+
+# new_system NAME [sudo]: sets system to NAME and root to a fresh system of
+# that name for the suite, with the reader (with sudo when asked) and apt's
+# lists.
+new_system() {
+    system=$1 root=$roots/$suite-$1
+    fresh_system "$suite" "$root" "$archive"
+    inside "$root" '! command -v git' >/dev/null || fail "git is on the fresh system"
+    inside "$root" "apt-get update -qq"
+    add_reader "$root" "${2:-}"
+}
+
+# passed MESSAGE: the system proved what it was made for, and goes.
+passed() {
+    forget_system "$root"
+    echo "ok: $suite, $system: $* ($((SECONDS - started)) s)"
+    started=$SECONDS
+}
+
+# clone_in FOLDER [OWNER]: git, and a clone of HEAD in FOLDER of the system.
+clone_in() {
+    inside "$root" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git >/dev/null"
+    git clone --quiet --no-local "$project_root" "$root$1"
+    [ -z "${2:-}" ] || inside "$root" "chown -R $2:$2 $1"
+}
+
+# name_what_failed: at the end, the system a failure left behind, if any.
+name_what_failed() {
+    [ -z "${root:-}" ] || [ ! -d "$root" ] || echo "FAILED: $suite, $system: kept in $root, logs in $logs" >&2
+}
