@@ -83,9 +83,21 @@ console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 
 # power_on IMAGE NAME: boots the machine from IMAGE and waits for the serial
 # console's login; stopped when the step ends, if it still runs. It sets
-# powered_on, the time it was.
-# shellcheck disable=SC2154,SC2034  # the machine's settings are the caller's, powered_on for the caller
+# powered_on, the time it was. A kernel that panics on the way (seen, rarely,
+# under emulation, in the random number generator's start) is kept in
+# NAME-panic-serial.log, and the machine is powered on once more.
 power_on() {
+    start_machine "$1" "$2"
+    within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"
+    panicked || return 0
+    echo "the kernel panicked before any login (see $vm/$2-panic-serial.log); powered on once more"
+    kill "$qemu_pid" && wait "$qemu_pid" || true
+    mv "$serial_log" "$vm/$2-panic-serial.log"
+    start_machine "$1" "$2"
+    wait_for_login 0 360
+}
+# shellcheck disable=SC2154,SC2034  # the machine's settings are the caller's, powered_on for the caller
+start_machine() {
     serial_log=$vm/$2-serial.log
     rm -f "$vm/qmp.sock" "$vm/serial.sock"
     "${machine[@]}" -m 1536 -smp 2 -kernel "$kernel" -initrd "$initrd" \
@@ -96,8 +108,9 @@ power_on() {
     qemu_pid=$!
     at_exit "kill $qemu_pid 2>/dev/null"
     powered_on=$SECONDS
-    wait_for_login 0 360
 }
+panicked() { serial_text | grep -q 'Kernel panic'; }
+up_or_panicked() { logged_in_since 0 || panicked; }
 
 # power_off: the machine quits, and is waited for.
 power_off() {

@@ -88,8 +88,8 @@ hand() {
 }
 
 # A step's readers' systems, one after another, for one suite (open_suite
-# sets suite, archive, roots, logs, dist, name, debian_version and started;
-# new_system sets system and root).
+# sets suite, archive, roots, logs and started; need_release name,
+# debian_version and dist; new_system system and root).
 
 # prove_readers SUITE GB READER...: each reader's system in turn, of SUITE
 # (Debian's name for it), by the step's function prove_READER (a dash in
@@ -107,27 +107,34 @@ prove_readers() {
 }
 
 # open_suite SUITE GB: the step's systems are of SUITE, made in
-# build/clean-systems from scripts/release's files of HEAD, with GB free for
-# them; the one a failure leaves is named at the end.
+# build/clean-systems, with GB free for them; the one a failure leaves is
+# named at the end.
 open_suite() {
     need_root "makes Debian systems"
     need_packages mmdebstrap git autopkgtest dpkg-dev
     need_containers
     suite=$1 archive=apt-$1-$(basename "$0") started=$SECONDS
-    name=$(release_name)
-    debian_version=$(debian_version) debian_version=$name-${debian_version##*-}
-    dist=$(realpath -m "$project_root/build/dist/$name")
     mkdir -p "$project_root/build/clean-systems"
     roots=$(realpath "$project_root/build/clean-systems") logs=$roots/$suite-logs-$(basename "$0")
     mkdir -p "$logs"
-    # The release must be of the committed HEAD: its tarball is HEAD's, bit for bit.
-    [ -f "$dist/quillmere_$debian_version.dsc" ] &&
-        cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$dist/quillmere-$name.tar.gz" ||
-        fail "no release of the committed HEAD in $dist: run scripts/release first"
     local free
     free=$(($(df --output=avail -k "$roots" | tail -n 1) / 1048576))
     [ "$free" -ge "$2" ] || fail "it needs $2 GB free in $roots; it has $free GB"
     at_exit name_what_failed
+}
+
+# need_release: sets name, debian_version and dist, the folder of
+# scripts/release's files of HEAD, for a reader who starts from them
+# (checked once).
+need_release() {
+    [ -z "${dist:-}" ] || return 0
+    name=$(release_name)
+    debian_version=$(debian_version) debian_version=$name-${debian_version##*-}
+    dist=$(realpath -m "$project_root/build/dist/$name")
+    # The release must be of the committed HEAD: its tarball is HEAD's, bit for bit.
+    [ -f "$dist/quillmere_$debian_version.dsc" ] &&
+        cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$dist/quillmere-$name.tar.gz" ||
+        fail "no release of the committed HEAD in $dist: run scripts/release first"
 }
 
 # follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, in order, as its
