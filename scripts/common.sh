@@ -28,6 +28,13 @@ wrong_usage() {
     return 2
 }
 
+# one_of WORD CHOICE...: whether WORD is one of the choices.
+one_of() {
+    local choice
+    for choice in "${@:2}"; do [ "$choice" != "$1" ] || return 0; done
+    return 1
+}
+
 # Every build a step makes uses every core, unless its caller says otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 

@@ -73,6 +73,13 @@ harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool 
 cross_architectures=(i386 arm64 armhf ppc64el s390x)
 cross_packages=(qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
     g++-powerpc64le-linux-gnu g++-s390x-linux-gnu)
+# Where the program is proven besides, each said here alone: Debian's
+# suites (12 and 13) of the fresh systems and the boards, the boards'
+# architectures (whose packages the release carries beside amd64's), and the
+# machines a board's image boots on under qemu.
+debian_suites=(bookworm trixie)
+board_architectures=(arm64 armhf)
+board_machines=(amd64 arm64)
 # The checkers of the sources and the page (the tests labelled lint): the
 # Nu Html Checker runs on Java.
 lint_packages=(clang-tidy reuse default-jre-headless)

@@ -96,7 +96,7 @@ hand() {
 # the name an underscore), each with GB free for it.
 prove_readers() {
     local reader
-    [[ $1 =~ ^[a-z]+$ ]] || wrong_usage "'$1' is not a Debian suite's name"
+    one_of "$1" "${debian_suites[@]}" || wrong_usage "'$1' is not one of the suites: ${debian_suites[*]}"
     for reader in "${@:3}"; do
         [ "$(type -t "prove_${reader//-/_}")" = function ] || wrong_usage "no reader '$reader'"
     done
