@@ -102,7 +102,10 @@ console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 power_on() {
     start_machine "$1" "$2"
     within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"
-    panicked || return 0
+    if ! panicked; then
+        quiet_kernel
+        return 0
+    fi
     echo "the kernel panicked before any login (see $vm/$2-panic-serial.log); powered on once more"
     kill "$qemu_pid" && wait "$qemu_pid" || true
     mv "$serial_log" "$vm/$2-panic-serial.log"
@@ -138,9 +141,15 @@ logins() {
 
 # wait_for_login BEFORE SECONDS: root logged in on the serial console once
 # more than BEFORE times, as a boot under way does, and its shell's prompt
-# shown since (the kernel may print after it).
+# shown since (the kernel may print after it); then the kernel quietened.
 wait_for_login() {
     within "$2" logged_in_since "$1" || fail "no login on the serial console after $2 s (see $serial_log)"
+    quiet_kernel
+}
+# quiet_kernel: the kernel's messages kept off the serial console, but for
+# an emergency's, so that none falls among a command's output there.
+quiet_kernel() {
+    on_machine 'dmesg --console-level emerg' >/dev/null
 }
 logged_in_since() {
     [ "$(logins)" -gt "$1" ] || return 1
