@@ -18,9 +18,11 @@
 machine_for() {
     local emulator=qemu-system-x86
     if [ "$1" = amd64 ]; then
-        machine=(qemu-system-x86_64 -M q35 -device virtio-vga) console=ttyS0
+        # One processor: the PC boots in CI beside the other proofs, where a
+        # second emulated one would only take a core from them.
+        machine=(qemu-system-x86_64 -M q35 -smp 1 -device virtio-vga) console=ttyS0
     else
-        machine=(qemu-system-aarch64 -M virt -cpu 'max,pauth-impdef=on' -device virtio-gpu-pci) console=ttyAMA0
+        machine=(qemu-system-aarch64 -M virt -cpu 'max,pauth-impdef=on' -smp 2 -device virtio-gpu-pci) console=ttyAMA0
         emulator="qemu-system-arm qemu-user-static binfmt-support arch-test"
     fi
     # shellcheck disable=SC2086  # the emulator's packages
@@ -116,7 +118,7 @@ power_on() {
 start_machine() {
     serial_log=$vm/$2-serial.log
     rm -f "$vm/qmp.sock" "$vm/serial.sock" "$serial_log"
-    "${machine[@]}" -m 1536 -smp 2 -kernel "$kernel" -initrd "$initrd" \
+    "${machine[@]}" -m 1536 -kernel "$kernel" -initrd "$initrd" \
         -append "root=/dev/vda rw console=$console" -drive "file=$1,if=virtio,format=raw" \
         -device virtio-keyboard-pci -display none \
         -chardev "socket,id=serial,path=$vm/serial.sock,server=on,wait=off,logfile=$serial_log" -serial chardev:serial \
