@@ -3,8 +3,8 @@
 # (scripts/board-image, scripts/prove-board), over system.sh: the machine
 # for an architecture, driven as a person would, through qemu's monitor
 # (QMP: screendump to see the screen, send-key to type) and a serial console
-# where root is logged in for the proof alone (driven by expect), and the
-# drawing found on its screen. The caller sets the machine (machine_for), vm (the folder
+# where root is logged in for the proof alone, and the drawing found on its
+# screen. The caller sets the machine (machine_for), vm (the folder
 # of its sockets, logs and captures), the kernel and initrd to boot, and
 # picture_check (check_tool picture_check).
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
@@ -26,7 +26,7 @@ machine_for() {
         emulator="qemu-system-arm qemu-user-static binfmt-support arch-test"
     fi
     # shellcheck disable=SC2086  # the emulator's packages
-    need_proof_packages socat expect $emulator "${@:2}"
+    need_proof_packages socat $emulator "${@:2}"
     [ "$1" = arm64 ] || return 0
     [ -e /proc/sys/fs/binfmt_misc/status ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
     update-binfmts --enable qemu-aarch64 2>/dev/null || true
@@ -60,26 +60,14 @@ serial_text() {
     [ ! -f "$serial_log" ] || sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$serial_log"
 }
 
-# on_machine COMMAND: its output, run by root on the serial console; expect
-# waits for it between two marks, each on a line of its own (the terminal
-# echoes the command line, which holds them too, but never at a line's start,
-# where bash's bracketed paste mode may end the line before with a return).
+# on_machine COMMAND: its output, run by root on the serial console (between
+# two marks, since the terminal echoes and wraps the command line itself).
 on_machine() {
-    # The script from a file (here its standard input): on an error in a
-    # script given with -c, expect ends with status 0.
-    MARK=mark-$RANDOM$RANDOM COMMAND=$1 SOCKET=$vm/serial.sock expect -f - <<'EOF'
-log_user 0
-set timeout 20
-spawn -noecho socat - UNIX-CONNECT:$env(SOCKET)
-send "echo $env(MARK)-in; $env(COMMAND); echo; echo $env(MARK)-out\r"
-expect -re "\[\r\n]$env(MARK)-in\r*\n(.*)\r*\n$env(MARK)-out\r*\n" {
-    puts -nonewline [string map {"\r" ""} $expect_out(1,string)]
-} timeout {
-    error "no answer on the serial console in 20 s"
-} eof {
-    error "the serial console closed"
-}
-EOF
+    local mark="mark-$RANDOM$RANDOM"
+    printf 'echo %s-in; %s; echo; echo %s-out\n' "$mark" "$1" "$mark" |
+        socat -t 1 - "UNIX-CONNECT:$vm/serial.sock" >/dev/null
+    for _ in $(seq 100); do serial_text | grep -qx "$mark-out" && break; sleep 0.2; done
+    serial_text | awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }'
 }
 
 # within SECONDS COMMAND...: the command, tried once a second until it
