@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # steps_usage_test.sh: every step answers --help with its usage, and a call
-# it cannot take with a reason, its usage and status 2, before doing anything.
+# it cannot take with a reason, its usage and status 2, before doing anything;
+# and each keeps its one shape: its functions first, then main "$@" (or a
+# case over its commands) last.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/test_lib.sh
+
+# ends_with_main STEP: the step's last line runs its main or ends its case.
+ends_with_main() {
+    [[ "$(tail -n 1 "$1")" =~ ^(main\ \"\$@\"|esac)$ ]] || bad "$1 does not end with main \"\$@\""
+}
 
 # answers STEP WRONG_ARGUMENT...: STEP --help prints a usage naming the
 # step, and STEP with those arguments is refused.
@@ -15,6 +22,7 @@ answers() {
     out=$("$step" "$@" 2>&1) || status=$?
     [ "$status" -eq 2 ] && grep -q "^$(basename "$step"): " <<<"$out" ||
         bad "$step $*: status $status: $out"
+    ends_with_main "$step"
 }
 
 answers scripts/debian-check a.changes b.changes
@@ -36,4 +44,5 @@ answers scripts/windows-build now
 answers scripts/windows-freeglut now
 answers ./check now
 answers .ci/run now
-finish "every step answers --help and refuses a wrong call"
+ends_with_main ./run # its arguments are the program's
+finish "every step answers --help, refuses a wrong call and ends with its main"
