@@ -41,18 +41,6 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The project's folder, wherever the sourcing step runs from.
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# upstream_version; upstream_version_at COMMIT: the project's version
-# (CMake's project()), of the work tree or of COMMIT.
-upstream_version() {
-    project_version <"$project_root/CMakeLists.txt"
-}
-upstream_version_at() {
-    git -C "$project_root" show "$1:CMakeLists.txt" | project_version
-}
-project_version() {
-    sed -n 's/^project(quillmere VERSION \([^ ]*\) .*/\1/p'
-}
-
 # debian_version: the Debian package's version, upstream's and its revision
 # (the latest entry of debian/changelog).
 debian_version() {

@@ -2,7 +2,8 @@
 # steps_usage_test.sh: every step answers --help with its usage, and a call
 # it cannot take with a reason, its usage and status 2, before doing anything;
 # and each keeps its one shape: its functions first, then main "$@" (or a
-# case over its commands) last.
+# case over its commands) last; and no shell file keeps a function nobody
+# calls.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/test_lib.sh
@@ -10,6 +11,18 @@ cd "$(dirname "$0")/../.."
 # ends_with_main STEP: the step's last line runs its main or ends its case.
 ends_with_main() {
     [[ "$(tail -n 1 "$1")" =~ ^(main\ \"\$@\"|esac)$ ]] || bad "$1 does not end with main \"\$@\""
+}
+
+# unused FILE...: each function defined in the files that no line of them
+# but its definition and comments names; a reader's, prove_READER, is called
+# by the reader's name (prove_debian_clone as debian-clone).
+unused() {
+    local function called reader
+    for function in $(sed -n 's/^\([a-z_]*\)() [{(].*/\1/p' "$@" | sort -u); do
+        called=$function reader=${function#prove_}
+        [[ $function != prove_* ]] || called="$function\|${reader//_/-}"
+        grep -hw "$called" "$@" | grep -v "^ *#" | grep -qvx "$function() [{(].*" || echo "$function"
+    done
 }
 
 # answers STEP WRONG_ARGUMENT...: STEP --help prints a usage naming the
@@ -45,4 +58,13 @@ answers scripts/windows-freeglut now
 answers ./check now
 answers .ci/run now
 ends_with_main ./run # its arguments are the program's
-finish "every step answers --help, refuses a wrong call and ends with its main"
+
+fixture=$(mktemp)
+trap 'rm -f "$fixture"' EXIT
+printf '%s\n' 'called() {' '    true' '}' '# forgotten: never called' 'forgotten() (' '    called' ')' \
+    'prove_reader() {' '    true' '}' 'prove_readers reader' 'prove_lost_reader() {' '    true' '}' >"$fixture"
+[ "$(unused "$fixture" | paste -sd ' ')" = "forgotten prove_lost_reader" ] || bad "the unused functions found in the fixture: $(unused "$fixture")"
+mapfile -t shell_files < <(grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh|shellcheck shell=' .ci check run scripts tests debian)
+dead=$(unused "${shell_files[@]}")
+[ -z "$dead" ] || bad "functions that nothing calls: $dead"
+finish "every step answers --help, refuses a wrong call and ends with its main; every function is called"
