@@ -68,11 +68,14 @@ debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git appstream gn
 virtual_display_packages=(xvfb xauth imagemagick)
 # What the tests' own build needs, and what they drive the program with.
 harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)
-# The architectures the field is proven on besides this machine's, each with
-# its cross compiler; qemu-user runs what they build.
-cross_architectures=(i386 arm64 armhf ppc64el s390x)
-cross_packages=(qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
-    g++-powerpc64le-linux-gnu g++-s390x-linux-gnu)
+# The architectures the field is proven on besides this machine's: a
+# toolchain file each, cmake/linux-ARCH.cmake, which names its cross
+# compiler's triplet, and a preset of its name; qemu-user runs what they build.
+cross_architectures=() cross_packages=(qemu-user)
+for toolchain in "$project_root"/cmake/linux-*.cmake; do
+    architecture=${toolchain##*/linux-} cross_architectures+=("${architecture%.cmake}")
+    cross_packages+=("g++-$(sed -n 's/^set(quillmere_triplet \(.*\))$/\1/p' "$toolchain")")
+done
 # Where the program is proven besides, each said here alone: Debian's
 # suites (12 and 13) of the fresh systems and the boards, the boards'
 # architectures (whose packages the release carries beside amd64's), and the
