@@ -66,7 +66,7 @@ on_machine() {
     local mark="mark-$RANDOM$RANDOM"
     printf 'echo %s-in; %s; echo; echo %s-out\n' "$mark" "$1" "$mark" |
         socat -t 1 - "UNIX-CONNECT:$vm/serial.sock" >/dev/null
-    for _ in $(seq 100); do serial_text | grep -qx "$mark-out" && break; sleep 0.2; done
+    for _ in $(seq 100); do grep -qx "$mark-out" <<<"$(serial_text)" && break; sleep 0.2; done
     serial_text | awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }'
 }
 
@@ -115,7 +115,7 @@ start_machine() {
     at_exit "kill $qemu_pid 2>/dev/null"
     powered_on=$SECONDS
 }
-panicked() { serial_text | grep -q 'Kernel panic'; }
+panicked() { grep -q 'Kernel panic' <<<"$(serial_text)"; }
 up_or_panicked() { logged_in_since 0 || panicked; }
 
 # power_off: the machine quits, and is waited for.

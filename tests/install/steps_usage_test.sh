@@ -17,12 +17,14 @@ ends_with_main() {
 # but its definition and comments names; a reader's, prove_READER, is called
 # by the reader's name (prove_debian_clone as debian-clone).
 unused() {
-    local function called reader
-    for function in $(sed -n 's/^\([a-z_]*\)() [{(].*/\1/p' "$@" | sort -u); do
+    local function called reader uses
+    while read -r function; do
         called=$function reader=${function#prove_}
         [[ $function != prove_* ]] || called="$function\|${reader//_/-}"
-        grep -hw "$called" "$@" | grep -v "^ *#" | grep -qvx "$function() [{(].*" || echo "$function"
-    done
+        # Counted, not -q: a grep that stops early breaks the pipe before it.
+        uses=$(grep -hw "$called" "$@" | grep -v "^ *#" | grep -cvx "$function() [{(].*" || true)
+        [ "$uses" -gt 0 ] || echo "$function"
+    done < <(sed -n 's/^\([a-z_]*\)() [{(].*/\1/p' "$@" | sort -u)
 }
 
 # answers STEP WRONG_ARGUMENT...: STEP --help prints a usage naming the
