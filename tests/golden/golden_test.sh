@@ -10,7 +10,10 @@ golden=$1
 shift
 actual=$(mktemp) expected=$(mktemp)
 trap 'rm -f "$actual" "$expected"' EXIT
-"$@" | tr -d '\r' >"$actual"
+# Into a file, not a pipe: node, running a WebAssembly build, drops what it
+# cannot write at once to a pipe that is full, and still ends with status 0.
+"$@" >"$actual"
+sed -i 's/\r$//' "$actual"
 case $golden in
     *.xz) xz -dc "$golden" ;;
     *) cat "$golden" ;;
