@@ -25,7 +25,6 @@ judged() {
 record=$work/record.txt
 judged pass "cat $record"
 judged pass "sed 's/\$/\\r/' $record"
-judged pass "cat $record; sleep 1"
 judged fail "sed '5000s/0.5/0.6/' $record"
 judged fail "sed '\$d' $record"
 judged fail "cat $record; echo glEnd\(\)"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # check_presets_test.sh: ./check runs every preset's workflow but those it
 # runs otherwise (the full suite, its own last step, and the quick one, its
-# --quick), and when one fails it
-# prints that one's log, still runs the rest, and stops there with a
-# failure. ./check runs in a copy of its files, with cmake, shellcheck and
-# dpkg-query stood in for, so that nothing is built or installed.
+# --quick), and when one fails it prints that one's log, still runs the
+# rest, and stops there with a failure. ./check runs in a copy of its files,
+# with cmake, shellcheck and dpkg-query stood in for, so that nothing is
+# built or installed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/test_lib.sh
