@@ -44,7 +44,7 @@ done
 grep -q "^workflow check$" <<<"$out" || bad "./check does not end with the full suite"
 ok "./check runs the ${#presets[@]} presets, then the full suite"
 
-# One of the exact presets, and the page's, which runs beside them.
+# One of the exact presets, which run side by side, and the page's, after them.
 for failing in clang-O0 web; do
     run "$failing"
     [ "$status" -ne 0 ] || bad "./check with $failing failing: status 0"
