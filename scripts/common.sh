@@ -135,11 +135,16 @@ as_root() {
 # ROOT, a container of systemd-nspawn's (its own proc, sys, dev and /tmp,
 # this machine's network and name servers, and the binds ROOT.nspawn names),
 # gone when the command ends. This machine need not run systemd: the
-# container registers nowhere and stays in the caller's control group.
+# container registers nowhere and stays in the caller's control group. The
+# container is a session of its own, and where the kernel shares the
+# processors among sessions first (autogroups), a caller's niceness alone
+# weighs nothing against the others: its session takes the caller's.
 in_system() {
     local root=$1
     shift
-    systemd-nspawn --quiet --register=no --keep-unit --as-pid2 --pipe --settings=trusted --directory="$root" -- "$@"
+    # shellcheck disable=SC2016  # the container's shell expands them
+    systemd-nspawn --quiet --register=no --keep-unit --as-pid2 --pipe --settings=trusted --directory="$root" -- \
+        /bin/sh -c '[ ! -e /proc/self/autogroup ] || echo "$0" >/proc/self/autogroup; exec "$@"' "$(nice)" "$@"
 }
 
 # A step that proved its files at a commit leaves a stamp naming the commit,

@@ -187,5 +187,7 @@ wait_for_drawing() {
         sleep 1
     done
     fail "no drawing on the screen after $2 s: $step (see $vm/$1.ppm); the first console reads:
-$(console_text 1)"
+$(console_text 1)
+the kiosk's log ends, and the display devices are:
+$(on_machine 'tail -n 15 /home/kiosk/kiosk.log; ls /dev/dri')"
 }

@@ -156,6 +156,10 @@ new_system() {
     inside "$root" '! command -v git' >/dev/null || fail "git is on the fresh system"
     inside "$root" "apt-get update -qq"
     add_reader "$root" "${2:-}"
+    # Its work yields to this machine's as the step's own does.
+    local priority
+    priority=$(inside "$root" 'sed -n "s/.* nice //p" /proc/self/autogroup 2>/dev/null || nice')
+    [ "$priority" = "$(nice)" ] || fail "the system's session runs at niceness $priority, not the step's $(nice)"
 }
 
 # passed MESSAGE: the system proved what it was made for, and goes.
