@@ -229,6 +229,18 @@ Geometry VirtualDisplay::geometry(const std::string& window) const
             number("Absolute upper-left Y:", -1)};
 }
 
+Geometry VirtualDisplay::geometryOnceSized(const std::string& window, int width, int height,
+                                           std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Geometry g = geometry(window);
+    while ((g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        g = geometry(window);
+    }
+    return g;
+}
+
 std::vector<std::string> environmentWithoutDisplay()
 {
     std::vector<std::string> environment;

@@ -70,6 +70,9 @@ public:
     // frame is caught half drawn.
     Image stillScreenshot(pid_t program, const std::string& window = "root") const;
     Geometry geometry(const std::string& window) const;
+    // Its geometry once it is WIDTH x HEIGHT, or as it is when the timeout runs out.
+    Geometry geometryOnceSized(const std::string& window, int width, int height,
+                               std::chrono::milliseconds timeout = 10s) const;
 
 private:
     pid_t server_ = -1;

@@ -20,13 +20,14 @@ const std::string kProgram = QUILLMERE_BINARY;
 
 // The program running on a screen of its own, its window shown.
 struct Drawing {
+    int width, height;
     VirtualDisplay display;
     Process program;
     std::string window;
 
-    Drawing(int width, int height, std::vector<std::string> environment = {})
-        : display(width, height), program({kProgram}, environmentFor(display, std::move(environment))),
-          window(display.waitForWindow("Quillmere"))
+    Drawing(int screenWidth, int screenHeight, std::vector<std::string> environment = {})
+        : width(screenWidth), height(screenHeight), display(width, height),
+          program({kProgram}, environmentFor(display, std::move(environment))), window(display.waitForWindow("Quillmere"))
     {
     }
 
@@ -34,10 +35,13 @@ struct Drawing {
     Image stillFrame(const std::string& which = "root") { return display.stillScreenshot(program.pid(), which); }
 
     // Whether the window showed; if it did, the drawing is left to settle.
+    // freeglut maps the window at its first size and makes it full screen
+    // in its loop's first pass, which on a loaded machine comes later.
     bool shown(std::chrono::milliseconds settle)
     {
         if (window.empty())
             return false;
+        display.geometryOnceSized(window, width, height);
         std::this_thread::sleep_for(settle);
         return true;
     }
