@@ -106,7 +106,7 @@ int main(int argc, char** argv)
 
     check(waitForWhite(display, 120s), "it draws a first frame");
     std::this_thread::sleep_for(3s);
-    const Geometry g = display.geometry(window);
+    const Geometry g = display.geometryOnceSized(window, kWidth, kHeight);
     check(g.x == 0 && g.y == 0 && g.width == kWidth && g.height == kHeight, "it covers the whole screen",
           std::to_string(g.width) + "x" + std::to_string(g.height) + " at " + std::to_string(g.x) + "," +
               std::to_string(g.y));
