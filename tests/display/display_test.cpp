@@ -27,7 +27,8 @@ struct Drawing {
 
     Drawing(int screenWidth, int screenHeight, std::vector<std::string> environment = {})
         : width(screenWidth), height(screenHeight), display(width, height),
-          program({kProgram}, environmentFor(display, std::move(environment))), window(display.waitForWindow("Quillmere"))
+          program({kProgram}, environmentFor(display, std::move(environment))),
+          window(display.waitForWindow("Quillmere"))
     {
     }
 
