@@ -3,17 +3,21 @@
 # step needs, installed when they are missing.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# apt waits up to five minutes for another apt or dpkg to finish (a fresh
-# desktop's unattended upgrades, another step) rather than failing at once.
+# apt waits up to five minutes for another's dpkg (a fresh desktop's
+# unattended upgrades, another step) rather than failing at once; an update
+# does not wait for another's package lists, so the steps' own apt-get runs,
+# side by side in .ci/run, take turns (a lock of the lists' folder).
 apt_waits=(-o DPkg::Lock::Timeout=300)
 
-# apt_get ARGUMENT...: apt-get as root, answering no questions; its output is
-# kept aside and shown only when it fails, so that the reason is not lost
-# (dpkg's "No space left on device" under apt's "returned an error code").
+# apt_get ARGUMENT...: apt-get as root, answering no questions, after any
+# other step's; its output is kept aside and shown only when it fails, so
+# that the reason is not lost (dpkg's "No space left on device" under apt's
+# "returned an error code").
 apt_get() {
     local log status=0
     log=$(mktemp)
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" -q "$@" >"$log" 2>&1 || status=$?
+    as_root flock --verbose --wait 1800 /var/lib/apt/lists env DEBIAN_FRONTEND=noninteractive apt-get "${apt_waits[@]}" -q "$@" >"$log" 2>&1 ||
+        status=$?
     [ "$status" -eq 0 ] || tail -n 25 "$log" >&2
     rm -f "$log"
     return "$status"

@@ -113,7 +113,7 @@ open_suite() {
     need_root "makes Debian systems"
     need_packages mmdebstrap git autopkgtest dpkg-dev
     need_containers
-    suite=$1 archive=apt-$1-$(basename "$0") started=$SECONDS
+    suite=$1 archive=apt-$1-$(basename "$0") started=$SECONDS processor_started=$(processor_seconds)
     mkdir -p "$project_root/build/clean-systems"
     roots=$(realpath "$project_root/build/clean-systems") logs=$roots/$suite-logs-$(basename "$0")
     mkdir -p "$logs"
@@ -162,11 +162,21 @@ new_system() {
     [ "$priority" = "$(nice)" ] || fail "the system's session runs at niceness $priority, not the step's $(nice)"
 }
 
-# passed MESSAGE: the system proved what it was made for, and goes.
+# passed MESSAGE: the system proved what it was made for, and goes; its time
+# is said, and the processor time its commands took.
 passed() {
+    local processor
     forget_system "$root"
-    echo "ok: $suite, $system: $* ($((SECONDS - started)) s)"
-    started=$SECONDS
+    processor=$(processor_seconds)
+    echo "ok: $suite, $system: $* ($((SECONDS - started)) s, processor $((processor - processor_started)) s)"
+    started=$SECONDS processor_started=$processor
+}
+
+# processor_seconds: the processor time of the step's commands that have
+# ended (user and system, each container's included, as its processes are
+# the command's own descendants).
+processor_seconds() {
+    awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"
 }
 
 # clone_in FOLDER [OWNER]: git, and a clone of HEAD in FOLDER of the system.
