@@ -1,11 +1,10 @@
 # shellcheck shell=bash disable=SC2034  # the list is for the steps that source this file
-# Sourced by every step (scripts/, ./run, ./check, .ci/run and the shell
-# tests): what they share, each said once. A step's usage is its header, the
-# comment under its first line; sourcing this answers -h and --help with it
-# (below). No helper ends the step itself: each returns a status, and the
-# step's set -e ends it at the first that fails, from inside a command
-# substitution too (inherit_errexit), with the reason the helper printed. A
-# helper that can fail is never called in a condition, where set -e is off
+# Sourced by every step (scripts/, ./run, ./check, .ci/run, the shell
+# tests): what they share, each said once. A step's usage is its header,
+# which -h and --help print (below). No helper ends the step: each returns
+# a status, and set -e ends the step at the first that fails, inside a
+# command substitution too (inherit_errexit), with the reason it printed; so
+# none that can fail is called in a condition, where set -e is off
 # (tests/install/fails_end_steps_test.sh).
 shopt -s inherit_errexit
 
@@ -48,9 +47,9 @@ debian_version() {
 }
 
 # A version is released by the commit that dates it in NEWS ("Quillmere
-# 1.0.1 (2026-12-25)"); the commits after it carry the next version,
-# "(unreleased)". news_entry [COMMIT]: NEWS's latest entry as "VERSION
-# DATE", DATE being "unreleased" until then; of the work tree, or of COMMIT.
+# 1.0.1 (2026-12-25)"); the commits after it carry the next, "(unreleased)".
+# news_entry [COMMIT]: NEWS's latest entry, of the work tree or of COMMIT,
+# as "VERSION DATE", DATE "unreleased" until then.
 news_entry() {
     if [ $# -eq 0 ]; then cat "$project_root/NEWS"; else git -C "$project_root" show "$1:NEWS"; fi |
         sed -n '1s/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\|unreleased\))$/\1 \2/p'
@@ -61,9 +60,8 @@ news_releases() {
     sed -n 's/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\))$/\1 \2/p' "$project_root/NEWS"
 }
 
-# release_commit VERSION: the commit, among HEAD's history, that released
-# VERSION: the oldest whose NEWS dates it. Nothing when none did. It needs the
-# whole history, which a shallow clone lacks.
+# release_commit VERSION: the oldest commit of HEAD's history whose NEWS
+# dates VERSION, or nothing; a shallow clone lacks the history to tell.
 release_commit() {
     [ "$(git -C "$project_root" rev-parse --is-shallow-repository)" = false ] ||
         fail "a shallow clone cannot tell which commit released what: clone the whole history"
@@ -80,13 +78,11 @@ in_git_clone() {
     [ "$(git -C "$project_root" rev-parse --show-toplevel 2>/dev/null)" = "$project_root" ]
 }
 
-# release_name: what the files of HEAD are named: the version when HEAD is its
-# release commit, else a snapshot of the version NEWS names, in a form no
-# release has (Debian sorts it before that version):
-# VERSION~gitYYYYMMDD.COMMIT, the commit's UTC date and its first 12 digits.
-# Outside a git clone (an unpacked tarball), NEWS alone tells: the version
-# when dated, else VERSION~unreleased.
-# A shallow clone stops it (and, in "name=$(release_name)", its caller).
+# release_name: what the files of HEAD are named: the version when HEAD is
+# its release commit, else a snapshot, VERSION~gitYYYYMMDD.COMMIT (the
+# commit's UTC date and first 12 digits), which Debian sorts before VERSION.
+# In an unpacked tarball NEWS alone tells: VERSION when dated, else
+# VERSION~unreleased. A shallow clone stops it, and its caller.
 release_name() {
     local entry head commit=""
     if ! in_git_clone; then
@@ -106,9 +102,9 @@ release_name() {
     fi
 }
 
-# release_date: the day the files of HEAD are dated: its release's, or a
-# snapshot's commit's (UTC; outside a git clone, NEWS's time, which the
-# tarball gives as the commit's), the same from every clone.
+# release_date: the day HEAD's files are dated, the same from every clone:
+# its release's, or a snapshot's commit's (UTC; in a tarball, NEWS's time,
+# which is the commit's).
 release_date() {
     local entry
     if in_git_clone; then entry=$(news_entry HEAD); else entry=$(news_entry); fi
@@ -117,9 +113,8 @@ release_date() {
     else date -u -r "$project_root/NEWS" +%Y-%m-%d; fi
 }
 
-# can_be_root COMMAND: returns when this shell can act as root (it is root,
-# or has sudo); otherwise prints COMMAND for the reader to run as root, and
-# fails.
+# can_be_root COMMAND: whether this shell can act as root (it is, or has
+# sudo); if not, it prints COMMAND for the reader to run as root.
 can_be_root() {
     [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
     echo "As root, run: $1" >&2
@@ -131,14 +126,13 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# in_system ROOT COMMAND...: runs the command as root in the Debian system at
-# ROOT, a container of systemd-nspawn's (its own proc, sys, dev and /tmp,
-# this machine's network and name servers, and the binds ROOT.nspawn names),
-# gone when the command ends. This machine need not run systemd: the
-# container registers nowhere and stays in the caller's control group. The
-# container is a session of its own, and where the kernel shares the
-# processors among sessions first (autogroups), a caller's niceness alone
-# weighs nothing against the others: its session takes the caller's.
+# in_system ROOT COMMAND...: the command, as root, in the Debian system at
+# ROOT: a container of systemd-nspawn's (its own proc, sys, dev and /tmp,
+# this machine's network and name servers, the binds ROOT.nspawn names),
+# gone when it ends, registered nowhere, in the caller's control group, so
+# that this machine need not run systemd. The container is a session of its
+# own, which the kernel's autogroups weigh as any other: it takes the
+# caller's niceness.
 in_system() {
     local root=$1
     shift
@@ -147,8 +141,8 @@ in_system() {
         /bin/sh -c '[ ! -e /proc/self/autogroup ] || echo "$0" >/proc/self/autogroup; exec "$@"' "$(nice)" "$@"
 }
 
-# A step that proved its files at a commit leaves a stamp naming the commit,
-# so that, asked again at that commit, it reuses them; it alone reads it.
+# A step that proved its files at a commit stamps them with it, to reuse
+# them when asked again there; it alone reads the stamp.
 # mark_proven STAMP COMMIT; proven_at STAMP COMMIT: whether it did, there.
 mark_proven() {
     echo "$2" >"$1"
@@ -173,9 +167,8 @@ installed_files=(bin/quillmere share/man/man6/quillmere.6 "share/applications/$a
     share/doc/quillmere/examples/autologin.conf)
 
 # metainfo_problems FILE: AppStream's errors and warnings on FILE, or that it
-# could not validate it, but for one: the project has no web home yet, and an
-# invented address would be worse than none, so AppStream 1.0's (Debian 13's)
-# warning that the homepage is missing is let through.
+# could not validate it, but for AppStream 1.0's (Debian 13's) missing
+# homepage: the project has none yet, and an invented one would be worse.
 metainfo_problems() {
     local report
     report=$(appstreamcli validate --no-net "$1" 2>&1) || true

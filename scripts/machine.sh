@@ -1,19 +1,15 @@
 # shellcheck shell=bash
-# Sourced by the steps that make and boot a board under qemu
-# (scripts/board-image, scripts/prove-board), over system.sh: the machine
-# for an architecture, driven as a person would, through qemu's monitor
-# (QMP: screendump to see the screen, send-key to type) and a serial console
-# where root is logged in for the proof alone, and the drawing found on its
-# screen. The caller sets the machine (machine_for), vm (the folder
-# of its sockets, logs and captures), the kernel and initrd to boot, and
-# picture_check (check_tool picture_check).
+# Sourced by scripts/board-image and scripts/prove-board, over system.sh: a
+# board under qemu, driven as a person would through its monitor (QMP:
+# screendump to see, send-key to type) and a serial console where root is
+# logged in for the proof alone. The caller sets vm (the folder of its
+# sockets, logs and captures), kernel, initrd and picture_check.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
 # machine_for ARCH PACKAGE...: sets machine and console for a mini PC
-# (amd64: q35, virtio-vga) or a 64-bit ARM board (arm64: qemu's virt board,
-# virtio-gpu, under emulation), with what runs it and the packages named;
-# for arm64, this machine runs the board's programs too (qemu-user through
-# binfmt_misc), as mmdebstrap needs to make its root.
+# (amd64: q35, virtio-vga) or a 64-bit ARM board (arm64: qemu's virt,
+# virtio-gpu, emulated), installing what runs it and PACKAGE...; for arm64,
+# binfmt_misc runs the board's programs here too, as mmdebstrap needs.
 # shellcheck disable=SC2034  # machine and console are for power_on
 machine_for() {
     local emulator=qemu-system-x86
@@ -33,8 +29,8 @@ machine_for() {
     [ -f /proc/sys/fs/binfmt_misc/qemu-aarch64 ] || fail "no binfmt_misc entry for arm64 programs"
 }
 
-# qmp COMMAND-JSON: one command to qemu's monitor, written to its socket
-# (Debian 12 packages no QMP client; each command is answered at once).
+# qmp COMMAND-JSON: one command to qemu's monitor (Debian 12 packages no
+# QMP client; each command is answered at once).
 # shellcheck disable=SC2154  # vm is the caller's
 qmp() {
     printf '{"execute":"qmp_capabilities"}\n%s\n' "$1" | socat -t 1 - "UNIX-CONNECT:$vm/qmp.sock" >/dev/null
@@ -71,7 +67,7 @@ on_machine() {
 }
 
 # within SECONDS COMMAND...: the command, tried once a second until it
-# succeeds, at most SECONDS times; fails if it never did.
+# succeeds, at most SECONDS times.
 within() {
     local tries=$1
     shift
@@ -84,11 +80,10 @@ within() {
 console_text() { on_machine "tr -s ' ' </dev/vcs$1"; }
 console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 
-# power_on IMAGE NAME: boots the machine from IMAGE and waits for the serial
-# console's login; stopped when the step ends, if it still runs. It sets
-# powered_on, the time it was. A kernel that panics on the way (seen, rarely,
-# under emulation, in the random number generator's start) is kept in
-# NAME-panic-serial.log, and the machine is powered on once more.
+# power_on IMAGE NAME: boots IMAGE, sets powered_on to the time, and waits
+# for the serial console's login; the machine stops with the step. A kernel
+# that panics on the way (rarely, under emulation, as the random number
+# generator starts) is kept in NAME-panic-serial.log, and it boots again.
 power_on() {
     start_machine "$1" "$2"
     within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"
@@ -129,15 +124,15 @@ logins() {
     serial_text | grep -c 'login: root (automatic login)' || true
 }
 
-# wait_for_login BEFORE SECONDS: root logged in on the serial console once
-# more than BEFORE times, as a boot under way does, and its shell's prompt
-# shown since (the kernel may print after it); then the kernel quietened.
+# wait_for_login BEFORE SECONDS: root logged in more than BEFORE times, and
+# its prompt shown since (the kernel may print after the login); then the
+# kernel quietened.
 wait_for_login() {
     within "$2" logged_in_since "$1" || fail "no login on the serial console after $2 s (see $serial_log)"
     quiet_kernel
 }
-# quiet_kernel: the kernel's messages kept off the serial console, but for
-# an emergency's, so that none falls among a command's output there.
+# quiet_kernel: only an emergency's messages on the serial console, so
+# that none falls among a command's output.
 quiet_kernel() {
     on_machine 'dmesg --console-level emerg' >/dev/null
 }
@@ -148,8 +143,8 @@ logged_in_since() {
     grep -q 'root@' <<<"$since"
 }
 
-# capture NAME: the emulated screen now, in $vm/NAME.ppm; sets width and
-# height. Returns 2, saying so, when qemu's monitor gives no screendump.
+# capture NAME: the screen now, in $vm/NAME.ppm; sets width and height.
+# Returns 2, saying so, when the monitor gives no screendump.
 # shellcheck disable=SC2034  # width and height are for the caller
 capture() {
     rm -f "$vm/$1.ppm"
@@ -158,11 +153,10 @@ capture() {
     read -r width height < <(sed -n 2p "$vm/$1.ppm")
 }
 
-# drawing NAME: the step the picture check finds in a capture of the screen,
-# which must be the drawing alone: white at its four corners (not the window
-# before it is full screen, with black bars) and the field's points and chords.
-# Returns 1, saying why, when the screen shows something else, and 2 when
-# there is no screen to look at.
+# drawing NAME: the step the picture check finds in a capture of the
+# screen, which must be the drawing alone: white at its four corners (not
+# the window before it is full screen, with black bars). Returns 1, saying
+# why, when the screen shows something else, and 2 when there is none.
 # shellcheck disable=SC2154  # picture_check is the caller's
 drawing() {
     capture "$1" || return 2

@@ -1,16 +1,14 @@
 # shellcheck shell=bash
-# Sourced by the steps that prove the guides on fresh Debian systems
-# (scripts/prove-user-guides, scripts/prove-developer-guides), over
-# system.sh: a fresh minimal Debian, entered as a container; the guides'
-# reader on it; and a step's readers' systems, one after another.
+# Sourced by scripts/prove-user-guides and scripts/prove-developer-guides,
+# over system.sh: fresh minimal Debian systems entered as containers, the
+# guides' reader on each, and a step's readers one after another.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
-# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE
-# (minbase_tar's) in FOLDER, which in_system enters, its apt archive folder
-# that of the cache named ARCHIVE (apt-SUITE unless named), with what
-# Debian's installer leaves in place beside the suite's sources: this
-# machine's certificate authorities (ca-certificates takes them in when the
-# system installs it).
+# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in
+# FOLDER, for in_system, its apt archive the cache's ARCHIVE (apt-SUITE
+# unless named), with what Debian's installer leaves beside the suite's
+# sources: this machine's certificate authorities, which ca-certificates
+# takes in when the system installs it.
 fresh_system() {
     local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
     minbase=$(minbase_tar "$suite")
@@ -27,12 +25,11 @@ fresh_system() {
     fi
 }
 
-# minbase_tar SUITE: the path of a tar of SUITE's smallest system, made once
-# by mmdebstrap (its minbase: the essential and required packages and apt,
-# the set debootstrap's minbase has, with the suite's sources as Debian's
-# installer writes them: the suite, its updates and its security updates)
-# and kept: a system unpacks it in a second. Systems made at once wait here
-# for the first.
+# minbase_tar SUITE: the path of a tar of SUITE's smallest system (the
+# essential and required packages and apt, as debootstrap's minbase, with
+# the sources Debian's installer writes: the suite, its updates and its
+# security updates), made once by mmdebstrap and kept, as a system unpacks
+# it in a second; systems made at once wait here for the first.
 minbase_tar() {
     local made=$system_cache/debian-$1-minbase-with-updates.tar hooks=()
     # Debian 12's /usr merged as debootstrap merges it, by mmdebstrap's hook,
@@ -51,9 +48,8 @@ minbase_tar() {
     echo "$made"
 }
 
-# forget_system FOLDER: a system whose proof passed, unmounted and removed,
-# so that the disk holds only those still in use (one that failed is kept
-# to be looked into, and the step names it).
+# forget_system FOLDER: a system whose proof passed, unmounted and removed
+# (one that failed is kept to be looked into, and the step names it).
 forget_system() {
     unmount_under "$1"
     rm -rf --one-file-system "${1:?}" "$1.nspawn"
@@ -66,12 +62,11 @@ inside() {
         LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
 }
 
-# The guides' reader on a fresh system: "reader", with a home of its own.
-home=/home/reader
+home=/home/reader # the reader's own
 
 # add_reader ROOT [sudo]: the guides' reader, "reader", an ordinary user with
-# bash; with sudo, as a desktop's first user has it (with no password to
-# type, since nobody is there to type it).
+# bash; with sudo, as a desktop's first user has it, but with no password,
+# since nobody is there to type it.
 add_reader() {
     inside "$1" "useradd --create-home --shell /bin/bash reader"
     [ "${2:-}" = sudo ] || return 0
@@ -87,13 +82,9 @@ hand() {
     install -o "$(stat -c %u "$root$home")" -m 644 "$@" "$root$folder/"
 }
 
-# A step's readers' systems, one after another, for one suite (open_suite
-# sets suite, archive, roots, logs and started; need_release name,
-# debian_version and dist; new_system system and root).
-
-# prove_readers SUITE GB READER...: each reader's system in turn, of SUITE
-# (Debian's name for it), by the step's function prove_READER (a dash in
-# the name an underscore), each with GB free for it.
+# prove_readers SUITE GB READER...: each reader's system of SUITE in turn,
+# by the step's prove_READER (a dash in the name an underscore), with GB
+# free for them.
 prove_readers() {
     local reader
     one_of "$1" "${debian_suites[@]}" || wrong_usage "'$1' is not one of the suites: ${debian_suites[*]}"
@@ -106,9 +97,9 @@ prove_readers() {
     echo "== $suite: proven clean"
 }
 
-# open_suite SUITE GB: the step's systems are of SUITE, made in
-# build/clean-systems, with GB free for them; the one a failure leaves is
-# named at the end.
+# open_suite SUITE GB: sets suite, archive, roots, logs and started for
+# the step's systems, made in build/clean-systems; the one a failure leaves
+# is named at the end.
 open_suite() {
     need_root "makes Debian systems"
     need_packages mmdebstrap git autopkgtest dpkg-dev
@@ -124,8 +115,7 @@ open_suite() {
 }
 
 # need_release: sets name, debian_version and dist, the folder of
-# scripts/release's files of HEAD, for a reader who starts from them
-# (checked once).
+# scripts/release's files of HEAD, for a reader who starts from them.
 need_release() {
     [ -z "${dist:-}" ] || return 0
     name=$(release_name)
@@ -138,7 +128,7 @@ need_release() {
 }
 
 # follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, in order, as its
-# reader runs them in FOLDER, their output in the suite's log folder.
+# reader runs them in FOLDER, each logged.
 follow() {
     local root=$1 folder=$2 guide=$3 block
     shift 3
@@ -148,8 +138,7 @@ follow() {
 }
 
 # new_system NAME [sudo]: sets system to NAME and root to a fresh system of
-# that name for the suite, with the reader (with sudo when asked) and apt's
-# lists.
+# the suite, with apt's lists and the reader (with sudo when asked).
 new_system() {
     system=$1 root=$roots/$suite-$1
     fresh_system "$suite" "$root" "$archive"
@@ -162,8 +151,8 @@ new_system() {
     [ "$priority" = "$(nice)" ] || fail "the system's session runs at niceness $priority, not the step's $(nice)"
 }
 
-# passed MESSAGE: the system proved what it was made for, and goes; its time
-# is said, and the processor time its commands took.
+# passed MESSAGE: the system proved what it was made for, and goes, with
+# its time and its commands' processor time said.
 passed() {
     local processor
     forget_system "$root"
@@ -172,9 +161,8 @@ passed() {
     started=$SECONDS processor_started=$processor
 }
 
-# processor_seconds: the processor time of the step's commands that have
-# ended (user and system, each container's included, as its processes are
-# the command's own descendants).
+# processor_seconds: the user and system time of the step's ended
+# commands, each container's included (its processes are their descendants).
 processor_seconds() {
     awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"
 }

@@ -1,11 +1,9 @@
 # shellcheck shell=bash
-# Sourced by the proofs that change the machine they run on (scripts/prove-*,
-# scripts/windows-build, scripts/screenshot and the like): what only they
-# do, each said once, over the steps' own library (packages.sh, common.sh):
+# Sourced by the steps that change the machine they run on (scripts/prove-*,
+# scripts/windows-build, scripts/screenshot and the like), over packages.sh:
 # root, what a step undoes at exit, mounts, logged commands, the fresh
-# systems' downloads and containers, a virtual display and the check
-# preset's tools. readers.sh adds the guides' readers on fresh systems,
-# machine.sh a virtual machine.
+# systems' downloads and containers, a virtual display, the check preset's
+# tools. readers.sh adds the guides' readers, machine.sh a virtual machine.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 # need_root WHAT: stops unless this shell is root, saying what needs it.
@@ -33,6 +31,13 @@ unmount_under() {
         while read -r point; do umount -l "$point"; done
 }
 
+# varied FOLDER TIMEZONE LOCALE UMASK COMMAND...: the command in FOLDER,
+# under that time zone, locale and umask: a second build, varied so, must
+# give the same bytes.
+varied() (
+    cd "$1" && umask "$4" && TZ=$2 LC_ALL=$3 "${@:5}"
+)
+
 # logged LOG COMMAND...: runs the command, its output kept in LOG; when it
 # fails, the log's end is shown and the step stops, naming the log.
 logged() {
@@ -48,15 +53,14 @@ need_proof_packages() {
 }
 
 # The fresh systems' downloads, kept between runs: the minimal systems' tars,
-# and apt archive folders, each shared by the systems that follow each other
-# (apt locks an archive while it uses it, and does not wait for another).
+# and apt archives, each shared by systems that follow each other (apt
+# locks an archive while it uses it, and does not wait for another).
 # shellcheck disable=SC2034  # for the steps that make systems
 system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 
-# need_containers: systemd-nspawn, which keeps its state in
-# /run/systemd/nspawn and removes it only from a tmpfs, as /run is on a
-# machine that systemd booted; where /run is on the disk, a tmpfs is mounted
-# there for it, once, and left as such a machine has it.
+# need_containers: systemd-nspawn, which removes its state in
+# /run/systemd/nspawn only from a tmpfs, as /run is where systemd booted the
+# machine; elsewhere a tmpfs is mounted there, once, and left.
 need_containers() {
     need_packages systemd-container
     mkdir -p /run/systemd/nspawn
@@ -73,8 +77,7 @@ mount_for_chroot() {
 }
 
 # start_virtual_display WIDTHxHEIGHT: a virtual screen of that size
-# (harness/virtual-screen) on a free display, which DISPLAY then names;
-# stopped when the step ends.
+# (harness/virtual-screen), which DISPLAY then names, until the step ends.
 start_virtual_display() {
     local number fd
     exec {fd}< <(exec "$project_root/harness/virtual-screen" "$1")

@@ -3,7 +3,8 @@
 # project's .clang-tidy, over every C++ file of FOLDER... (under SOURCE_DIR)
 # that BUILD_DIR compiles, with that build's own flags (its
 # compile_commands.json); emscripten's own target and headers where em++
-# compiles them. Any finding fails.
+# compiles them. Any finding fails; the project's checks are first shown a
+# read of an uninitialised value, which they must reject.
 set -euo pipefail
 build=$1 source=$2
 shift 2
@@ -24,8 +25,14 @@ if [[ $compiler == *em++ ]]; then
         extra+=("--extra-arg=${flags[i]}")
     done
 fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log=$work/log
+printf 'int main()\n{\n    int unset;\n    return unset;\n}\n' >"$work/unset.cpp"
+if said=$(clang-tidy --config-file="$source/.clang-tidy" --quiet "$work/unset.cpp" -- -std=c++17 2>&1); then
+    echo "FAIL: the checks pass a read of an uninitialised value: $said"; exit 1
+fi
+grep -q 'unset.cpp:4:.*error: .*\[clang-analyzer-' <<<"$said" || { echo "FAIL: the checks' verdict on a read of an uninitialised value: $said"; exit 1; }
 status=0
 printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build" --quiet "${extra[@]}" >"$log" 2>&1 ||
     status=$?
