@@ -11,24 +11,6 @@ const { DriverService } = require('selenium-webdriver/remote');
 const { findFreePort } = require('selenium-webdriver/net/portprober');
 const { watchPage, strayRequests } = require('./page_watcher.js');
 
-// The MiniBrowser of the newest WebKitGTK installed (its API version is in
-// the folder's name), unless MINIBROWSER names one.
-function miniBrowser() {
-    if (process.env.MINIBROWSER)
-        return process.env.MINIBROWSER;
-    const found = fs.readdirSync('/usr/lib').flatMap(folder => {
-        try {
-            return fs.readdirSync(path.join('/usr/lib', folder)).filter(name => /^webkit2?gtk-[\d.]+$/.test(name))
-                .map(name => path.join('/usr/lib', folder, name, 'MiniBrowser'));
-        } catch {
-            return [];
-        }
-    }).filter(file => fs.existsSync(file)).sort();
-    if (found.length === 0)
-        throw new Error("no WebKitGTK MiniBrowser: install Debian's webkit2gtk-driver, or set MINIBROWSER");
-    return found[found.length - 1];
-}
-
 // An X server on a free display (harness/virtual-screen), which writes the
 // display's number once it is ready.
 function startDisplay() {
@@ -168,7 +150,6 @@ const watchedUrl = (url, before) =>
     url.startsWith('file:') ? pathToFileURL(watchedCopy(fileURLToPath(url), before)).href : url;
 
 async function launchWebKit() {
-    const binary = miniBrowser();
     const xvfb = await startDisplay();
     const drivers = new Map(); // one for each pixel ratio
     const driverFor = pixelRatio => {
@@ -187,8 +168,8 @@ async function launchWebKit() {
             // open goes first.
             if (started.page)
                 await started.page.close().catch(() => {});
-            const driver = await new Builder().usingServer(started.url).withCapabilities({
-                browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } }).build();
+            // The driver's own MiniBrowser, of the WebKitGTK it comes with.
+            const driver = await new Builder().usingServer(started.url).withCapabilities({ browserName: 'MiniBrowser' }).build();
             const page = started.page = new Page(driver, watchedUrl(url, before));
             await driver.manage().setTimeouts({ script: 50000 });
             await driver.get('about:blank');
