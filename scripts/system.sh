@@ -1,9 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the steps that change the machine they run on (scripts/prove-*,
 # scripts/windows-build, scripts/screenshot and the like), over packages.sh:
-# root, what a step undoes at exit, mounts, logged commands, the fresh
-# systems' downloads and containers, a virtual display, the check preset's
-# tools. readers.sh adds the guides' readers, machine.sh a virtual machine.
+# root, what a step undoes at exit, mounts, varied and logged commands, the
+# fresh systems' downloads and containers, a virtual display, the check
+# preset's tools. readers.sh adds the guides' readers, machine.sh a virtual
+# machine.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 # need_root WHAT: stops unless this shell is root, saying what needs it.
