@@ -131,8 +131,9 @@ as_root() {
 # this machine's network and name servers, the binds ROOT.nspawn names),
 # gone when it ends, registered nowhere, in the caller's control group, so
 # that this machine need not run systemd. The container is a session of its
-# own, which the kernel's autogroups weigh as any other: it takes the
-# caller's niceness.
+# own, and the kernel shares the processors among sessions first
+# (autogroups), where the caller's niceness would weigh nothing: the
+# session takes it.
 in_system() {
     local root=$1
     shift

@@ -98,8 +98,8 @@ prove_readers() {
 }
 
 # open_suite SUITE GB: sets suite, archive, roots, logs and started for
-# the step's systems, made in build/clean-systems; the one a failure leaves
-# is named at the end.
+# the step's systems, made in build/clean-systems with GB free; the one a
+# failure leaves is named at the end.
 open_suite() {
     need_root "makes Debian systems"
     need_packages mmdebstrap git autopkgtest dpkg-dev
@@ -162,7 +162,7 @@ passed() {
 }
 
 # processor_seconds: the user and system time of the step's ended
-# commands, each container's included (its processes are their descendants).
+# commands, each container's included, as its processes descend from them.
 processor_seconds() {
     awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"
 }
