@@ -89,15 +89,18 @@ TEST(Display, PictureShowsTheCentresWhereTheFieldPutsThemStretchedOverTheScreen)
     }
 }
 
+// On a screen larger than the window's first size, so that it is full
+// screen before it is resized: freeglut makes it so in its loop's first
+// pass, which on a loaded machine would otherwise undo the resize.
 TEST(Display, ResizedWindowShowsTheWholeFieldAgain)
 {
-    Drawing drawing(1024, 768);
+    Drawing drawing(1280, 1024);
     ASSERT_TRUE(drawing.shown(500ms)) << drawing.diagnosis();
     drawing.display.run("xdotool windowsize " + drawing.window + " 640 360");
-    std::this_thread::sleep_for(1s);
-    const Geometry g = drawing.display.geometry(drawing.window);
+    const Geometry g = drawing.display.geometryOnceSized(drawing.window, 640, 360);
     ASSERT_EQ(g.width, 640);
     ASSERT_EQ(g.height, 360);
+    std::this_thread::sleep_for(1s);
     EXPECT_EQ(pictureProblems(drawing.stillFrame(drawing.window)), "");
 }
 
