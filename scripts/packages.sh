@@ -74,11 +74,15 @@ virtual_display_packages=(xvfb xauth imagemagick)
 harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)
 # The architectures the field is proven on besides this machine's: a
 # toolchain file each, cmake/linux-ARCH.cmake, which names its cross
-# compiler's triplet, and a preset of its name; qemu-user runs what they build.
+# compiler's triplet and the qemu-user emulator that runs what it builds,
+# and a preset of its name.
 cross_architectures=() cross_packages=(qemu-user)
+declare -gA cross_emulators
 for toolchain in "$project_root"/cmake/linux-*.cmake; do
-    architecture=${toolchain##*/linux-} cross_architectures+=("${architecture%.cmake}")
+    architecture=${toolchain##*/linux-} architecture=${architecture%.cmake}
+    cross_architectures+=("$architecture")
     cross_packages+=("g++-$(sed -n 's/^set(quillmere_triplet \(.*\))$/\1/p' "$toolchain")")
+    cross_emulators[$architecture]=qemu-$(sed -n 's/^set(quillmere_qemu \(.*\))$/\1/p' "$toolchain")
 done
 # Where the program is proven besides, each said here alone: Debian's
 # suites (12 and 13) of the fresh systems and the boards, the boards'
