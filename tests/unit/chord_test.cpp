@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -55,8 +54,8 @@ TEST_F(Chord, ExactEndPointsAndGreyFromEachSide)
                     0.5991098880767822f),
          // The same segment reversed, from the other centre: it agrees only up to rounding.
          chordCalls(24.3619289f, 34.271286f, 49.9282799f, -9.98874378f, 0.599109888f)},
-        {"apart", {0, 0, 5}, {11, 0, 5}, {}, {}},
-        {"nested", {0, 0, 5}, {1, 0, 2}, {}, {}},
+        {"far apart", {0, 0, 5}, {11, 0, 5}, {}, {}},
+        {"deeply nested", {0, 0, 5}, {1, 0, 2}, {}, {}},
         {"same centre and radius", {3.5f, -2.25f, 5}, {3.5f, -2.25f, 5}, {}, {}},
         // The outlines touch, but the rounded radicand of the half chord is
         // below zero: there is no chord.
@@ -75,21 +74,37 @@ TEST_F(Chord, ExactEndPointsAndGreyFromEachSide)
     }
 }
 
-// Far-apart pairs are turned away early; none that really crosses may be.
-TEST_F(Chord, BarelyOverlappingPairsAreAllDrawnAndBarelyApartOnesNot)
+// Each of the three guards at its edge, on pairs found by walking one radius
+// of many random near-touching pairs across the edge a float step at a time,
+// in the drawing's own arithmetic, and keeping those where the guard alone
+// decides: the quick test's rough sum sits three float steps past the
+// uncorrected reach of a pair that is drawn, and a pair one float step apart,
+// or one float step nested, has a half chord whose radicand rounds to zero or
+// above, so that only the apart or the nested test turns it away. The pair a
+// float step across each edge is drawn.
+TEST_F(Chord, EachGuardDecidesAtItsOwnEdge)
 {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> coordinate(-500, 500), radius(0.5f, 120), angle(0, 6.2831853f);
-    std::uniform_real_distribution<double> gap(1e-6, 1e-4);
-    for (int trial = 0; trial < 2000; ++trial) {
-        const float ra = radius(random), rb = radius(random), theta = angle(random);
-        const bool overlapping = trial % 2 == 0;
-        const double d = (static_cast<double>(ra) + rb) * (overlapping ? 1 - gap(random) : 1 + gap(random));
-        const Circle a(coordinate(random), coordinate(random), ra, 0, 0, 0, circles);
-        const Circle b(static_cast<float>(a.x + d * std::cos(theta)), static_cast<float>(a.y + d * std::sin(theta)),
-                       rb, 0, 0, 1, circles);
-        EXPECT_EQ(drawnBetween(a, b).size(), overlapping ? 5u : 0u)
-            << "a (" << a.x << ", " << a.y << ") r " << ra << ", b (" << b.x << ", " << b.y << ") r " << rb;
+    const struct {
+        const char* what;
+        Disc a, b;
+        bool drawn;
+    } edges[] = {
+        {"touching, its rough test three steps past the reach", {0x1.2cafp+4f, -0x1.592a2p+7f, 0x1.07649cp+6f},
+         {-0x1.c17026p+6f, -0x1.8e2fbp+7f, 0x1.0fd38ep+6f}, true},
+        {"a float step apart", {0x1.0e766p+7f, 0x1.17638p+6f, 0x1.b5a11p+6f},
+         {0x1.1b8de8p+8f, 0x1.217eeap+7f, 0x1.c609fep+5f}, false},
+        {"touching, a step across", {0x1.0e766p+7f, 0x1.17638p+6f, 0x1.b5a11p+6f},
+         {0x1.1b8de8p+8f, 0x1.217eeap+7f, 0x1.c60ap+5f}, true},
+        {"a float step nested", {0x1.ce1cd8p+7f, 0x1.3d11ccp+8f, 0x1.689686p+6f},
+         {0x1.c35bb4p+7f, 0x1.3c122ap+8f, 0x1.7e76f2p+6f}, false},
+        {"touching from inside, a step across", {0x1.ce1cd8p+7f, 0x1.3d11ccp+8f, 0x1.689686p+6f},
+         {0x1.c35bb4p+7f, 0x1.3c122ap+8f, 0x1.7e76fp+6f}, true},
+    };
+    for (const auto& e : edges) {
+        const Circle a = e.a.make();
+        const Circle b = e.b.make();
+        EXPECT_EQ(drawnBetween(a, b).size(), e.drawn ? 5u : 0u) << e.what;
+        EXPECT_EQ(drawnBetween(b, a).size(), e.drawn ? 5u : 0u) << e.what << ", from b";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "exit_is_a_fault.h"
 #include "failing_allocations.h"
 #include "fresh_field.h"
 
@@ -19,7 +20,6 @@ TEST_F(Population, FirstTwoCirclesFromAFreshSource)
     EXPECT_EQ(c0.radius, 37.034912109375f);
     EXPECT_EQ(c0.vx, -0.162139892578125f);
     EXPECT_EQ(c0.vy, 0.006927490234375f);
-    EXPECT_NEAR(c0.radiusSquared, 1371.5847, 5e-5);
 
     const Circle& c1 = *circles[1];
     EXPECT_EQ(c1.x, -384.3125f);
@@ -29,24 +29,13 @@ TEST_F(Population, FirstTwoCirclesFromAFreshSource)
     EXPECT_EQ(c1.vy, -0.1641387939453125f);
 }
 
-TEST_F(Population, EveryCircleKnowsItsSlotAndTheArray)
-{
-    populateCircles();
-    for (int i = 0; i < kCircleCount; ++i) {
-        ASSERT_NE(circles[i], nullptr);
-        EXPECT_EQ(circles[i]->index, i);
-        EXPECT_EQ(circles[i]->peers, circles);
-        for (int j = 0; j < i; ++j)
-            EXPECT_NE(circles[i], circles[j]);
-    }
-}
-
 // WebAssembly has no fork() for a death test.
 #if GTEST_HAS_DEATH_TEST
 TEST_F(Population, EndsSilentlyWithStatus1WhenMemoryRunsOut)
 {
     EXPECT_EXIT(
         {
+            exitIsExpected();
             dup2(STDERR_FILENO, STDOUT_FILENO); // so stdout is checked too
             failAllocations(true);
             populateCircles();

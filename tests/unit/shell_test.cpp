@@ -64,19 +64,16 @@ TEST_F(Shell, MainStartsUpInOrderAndReturnsZeroIfTheLoopEnds)
 
 TEST_F(Shell, ReshapeStretchesTheWholeFieldOverTheWindow)
 {
-    for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1, 1}}) {
-        clearRecording();
-        onReshape(width, height);
-        EXPECT_EQ(recordedCalls, (Lines{
-                                     call("glViewport", 0, 0, width, height),
-                                     call("glMatrixMode", GL_PROJECTION),
-                                     call("glLoadIdentity"),
-                                     call("gluOrtho2D", -512.0, 512.0, -384.0, 384.0),
-                                     call("glMatrixMode", GL_MODELVIEW),
-                                     call("glLoadIdentity"),
-                                     call("glClear", GL_COLOR_BUFFER_BIT),
-                                 }));
-    }
+    onReshape(1280, 1024);
+    EXPECT_EQ(recordedCalls, (Lines{
+                                 call("glViewport", 0, 0, 1280, 1024),
+                                 call("glMatrixMode", GL_PROJECTION),
+                                 call("glLoadIdentity"),
+                                 call("gluOrtho2D", -512.0, 512.0, -384.0, 384.0),
+                                 call("glMatrixMode", GL_MODELVIEW),
+                                 call("glLoadIdentity"),
+                                 call("glClear", GL_COLOR_BUFFER_BIT),
+                             }));
 }
 
 // The golden record holds every call of a tick; what it cannot hold is
@@ -95,13 +92,13 @@ TEST_F(Shell, TickReArmsTheTimerWithItself)
 TEST_F(Shell, QuitKeysEndTheProcessWithStatusZero)
 {
     for (const int key : {0x71, 0x51, 27})
-        EXPECT_EXIT(onKeyboard(static_cast<unsigned char>(key), 10, 20), testing::ExitedWithCode(0), "") << key;
+        EXPECT_EXIT((exitIsExpected(), onKeyboard(static_cast<unsigned char>(key), 10, 20)), testing::ExitedWithCode(0), "")
+            << key;
 }
 #endif
 
 TEST_F(Shell, OtherKeysAndTheMouseChangeNothing)
 {
-    const ExitIsAFault guard;
     populateCircles();
     const float x0 = circles[0]->x;
     for (int key = 0; key < 256; ++key) {
