@@ -130,69 +130,72 @@ CentreMatch matchCentres(const Image& image, int maxSteps)
     return best;
 }
 
-std::string pictureProblems(const Image& image, int maxSteps)
+PictureMeasures measurePicture(const Image& image, int maxSteps)
 {
-    std::ostringstream problems;
-    std::size_t white = 0, coloured = 0;
-    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-    for (std::size_t i = 0; i < pixels; ++i) {
+    PictureMeasures m;
+    m.pixels = static_cast<std::size_t>(image.width) * image.height;
+    for (std::size_t i = 0; i < m.pixels; ++i) {
         const std::uint8_t* p = &image.rgb[3 * i];
-        coloured += !(p[0] == p[1] && p[1] == p[2]);
-        white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+        m.coloured += !(p[0] == p[1] && p[1] == p[2]);
+        m.white += p[0] == 255 && p[1] == 255 && p[2] == 255;
     }
-    if (coloured > 0)
-        problems << coloured << " pixels are not grey; ";
-    if (white < pixels / 2)
-        problems << "only " << white << " of " << pixels << " pixels are white; ";
-    if (white == pixels)
-        problems << "the picture is blank; ";
+    m.match = matchCentres(image, maxSteps);
+    if (m.match.step < 0)
+        return m;
 
-    const CentreMatch match = matchCentres(image, maxSteps);
-    if (match.step < 0) {
-        problems << "no step puts every centre on a black pixel (best: " << match.black << " of " << match.visible
-                 << "); ";
-        return problems.str();
-    }
-    if (match.visible < kCircleCount / 2)
-        problems << "only " << match.visible << " centres are inside the picture; ";
-
-    std::size_t sampled = 0, marked = 0;   // chords dark enough to show: samples, and those not white
-    std::size_t blackSampled = 0, shaded = 0; // black chords: samples, and those partly covered
-    double longSum = 0, shortSum = 0;         // darkness of long (grey below 0.3) and short (0.6 to 0.85) chords
-    std::size_t longCount = 0, shortCount = 0;
-    for (const Chord& c : chordsBefore(match.step)) {
+    double longSum = 0, shortSum = 0;
+    for (const Chord& c : chordsBefore(m.match.step)) {
         for (const std::uint8_t value : samplesAlong(image, c)) {
             if (c.grey < 0.85f) {
-                ++sampled;
-                marked += value < 255;
+                ++m.sampled;
+                m.marked += value < 255;
             }
             // An aliased black chord is solid black or missing at each pixel
             // it crosses; a smoothed one shades the pixels it only partly covers.
             if (c.grey <= 0) {
-                ++blackSampled;
-                shaded += value > 0 && value < 255;
+                ++m.blackSampled;
+                m.shaded += value > 0 && value < 255;
             }
             if (c.grey < 0.3f) {
                 longSum += 255 - value;
-                ++longCount;
+                ++m.longCount;
             } else if (c.grey >= 0.6f && c.grey < 0.85f) {
                 shortSum += 255 - value;
-                ++shortCount;
+                ++m.shortCount;
             }
         }
     }
+    m.longDarkness = m.longCount ? longSum / static_cast<double>(m.longCount) : 0;
+    m.shortDarkness = m.shortCount ? shortSum / static_cast<double>(m.shortCount) : 0;
+    return m;
+}
+
+std::string problemsOf(const PictureMeasures& m)
+{
+    std::ostringstream problems;
+    if (m.coloured > 0)
+        problems << m.coloured << " pixels are not grey; ";
+    if (m.white < m.pixels / 2)
+        problems << "only " << m.white << " of " << m.pixels << " pixels are white; ";
+    if (m.white == m.pixels)
+        problems << "the picture is blank; ";
+    if (m.match.step < 0) {
+        problems << "no step puts every centre on a black pixel (best: " << m.match.black << " of "
+                 << m.match.visible << "); ";
+        return problems.str();
+    }
+    if (m.match.visible < kCircleCount / 2)
+        problems << "only " << m.match.visible << " centres are inside the picture; ";
     // Chords of another step than the centres' miss the pixels the field puts them on.
-    if (sampled == 0 || marked * 10 < sampled * 7)
-        problems << "the chords are not where the field puts them (" << marked << " of " << sampled
+    if (m.sampled == 0 || m.marked * 10 < m.sampled * 7)
+        problems << "the chords are not where the field puts them (" << m.marked << " of " << m.sampled
                  << " samples marked); ";
-    if (blackSampled == 0 || shaded * 5 < blackSampled)
-        problems << "the black chords are not antialiased (" << shaded << " of " << blackSampled
+    if (m.blackSampled == 0 || m.shaded * 5 < m.blackSampled)
+        problems << "the black chords are not antialiased (" << m.shaded << " of " << m.blackSampled
                  << " samples shaded); ";
     // Longer chords are darker: the long ones' samples at least half as dark again as the short ones'.
-    const double longDarkness = longCount ? longSum / static_cast<double>(longCount) : 0;
-    const double shortDarkness = shortCount ? shortSum / static_cast<double>(shortCount) : 0;
-    if (longCount == 0 || shortCount == 0 || longDarkness < 1.5 * shortDarkness)
-        problems << "the long chords are not darker than the short ones (darkness " << longDarkness << " against "
-                 << shortDarkness << "); ";
+    if (m.longCount == 0 || m.shortCount == 0 || m.longDarkness < 1.5 * m.shortDarkness)
+        problems << "the long chords are not darker than the short ones (darkness " << m.longDarkness
+                 << " against " << m.shortDarkness << "); ";
     return problems.str();
 }

@@ -23,7 +23,8 @@ struct Spoil {
     bool oneGrey = false;   // every chord the same grey
     int chordsFrom = kStep; // the step whose tick's chords it shows
     bool centreOff = false; // one centre a pixel to the right
-    bool tinted = false;    // a blue cast over the chords
+    bool tinted = false;    // one pixel of a chord a step bluer
+    bool greyed = false;    // white pixels a step grey, until one less than half is white
 };
 
 template <typename Field, typename Value>
@@ -81,7 +82,7 @@ void paintLine(Image& image, double x1, double y1, double x2, double y2, float g
     }
 }
 
-Image paint(const Spoil& spoil)
+Image paint(Spoil spoil)
 {
     Image image{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t{3} * kWidth * kHeight, 255)};
     std::vector<std::string> calls = recordedFrame(spoil.chordsFrom, true);
@@ -112,10 +113,16 @@ Image paint(const Spoil& spoil)
             paintLine(image, x1, y1, x2, y2, grey, spoil.aliased);
         }
     }
-    if (spoil.tinted)
-        for (std::size_t i = 0; i < image.rgb.size(); i += 3)
-            if (image.rgb[i] < 250)
-                image.rgb[i + 2] = static_cast<std::uint8_t>(std::min(255, image.rgb[i + 2] + 6));
+    const std::size_t pixels = std::size_t{kWidth} * kHeight;
+    std::size_t white = 0;
+    for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
+        if (spoil.tinted && image.rgb[i] > 0 && image.rgb[i] < 250) {
+            ++image.rgb[i + 2];
+            spoil.tinted = false;
+        }
+        if (image.rgb[i] == 255 && ++white >= pixels / 2 && spoil.greyed)
+            std::fill_n(&image.rgb[i], 3, 254);
+    }
     return image;
 }
 
@@ -125,13 +132,17 @@ TEST(PictureCheck, PassesTheRightFrameAndRefusesEachSpoiltOne)
     EXPECT_EQ(matchCentres(paint({}), 4000).step, kStep);
 
     const Image blank{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t{3} * kWidth * kHeight, 255)};
+    const std::size_t pixels = std::size_t{kWidth} * kHeight;
+    const std::string halfWhiteLessOne =
+        "only " + std::to_string(pixels / 2 - 1) + " of " + std::to_string(pixels) + " pixels are white";
     const struct {
         const char* what;
         Image image;
         const char* reason;
     } spoilt[] = {
         {"a blank frame", blank, "the picture is blank"},
-        {"a tinted frame", paint(with(&Spoil::tinted, true)), "pixels are not grey"},
+        {"one pixel a step from grey", paint(with(&Spoil::tinted, true)), "1 pixels are not grey"},
+        {"one pixel short of half white", paint(with(&Spoil::greyed, true)), halfWhiteLessOne.c_str()},
         {"a centre a pixel off", paint(with(&Spoil::centreOff, true)), "no step puts every centre on a black pixel"},
         {"aliased chords", paint(with(&Spoil::aliased, true)), "the black chords are not antialiased"},
         {"every chord one grey", paint(with(&Spoil::oneGrey, true)), "the long chords are not darker than the short ones"},
@@ -139,6 +150,52 @@ TEST(PictureCheck, PassesTheRightFrameAndRefusesEachSpoiltOne)
     };
     for (const auto& s : spoilt)
         EXPECT_THAT(pictureProblems(s.image), testing::HasSubstr(s.reason)) << s.what;
+}
+
+// Each threshold at its edge: the right frame's measures with one of them
+// moved to the last value the judge takes, then one step past it.
+TEST(PictureCheck, HoldsEachThresholdToItsEdge)
+{
+    const PictureMeasures right = measurePicture(paint({}));
+    ASSERT_EQ(problemsOf(right), "");
+    using Change = void (*)(PictureMeasures&);
+    const struct {
+        const char* what;
+        Change taken, refused;
+        const char* reason;
+    } edges[] = {
+        {"grey", [](PictureMeasures&) {}, [](PictureMeasures& m) { m.coloured = 1; }, "pixels are not grey"},
+        {"half white", [](PictureMeasures& m) { m.white = m.pixels / 2; },
+         [](PictureMeasures& m) { m.white = m.pixels / 2 - 1; }, "pixels are white"},
+        {"blank", [](PictureMeasures& m) { m.white = m.pixels - 1; }, [](PictureMeasures& m) { m.white = m.pixels; },
+         "the picture is blank"},
+        {"every centre on black", [](PictureMeasures&) {}, [](PictureMeasures& m) { m.match.step = -1; },
+         "no step puts every centre"},
+        {"half the centres inside", [](PictureMeasures& m) { m.match.visible = kCircleCount / 2; },
+         [](PictureMeasures& m) { m.match.visible = kCircleCount / 2 - 1; }, "centres are inside the picture"},
+        {"seven tenths marked", [](PictureMeasures& m) { m.sampled = 1000, m.marked = 700; },
+         [](PictureMeasures& m) { m.sampled = 1000, m.marked = 699; }, "the chords are not where the field puts them"},
+        {"a chord sampled", [](PictureMeasures& m) { m.sampled = 1, m.marked = 1; },
+         [](PictureMeasures& m) { m.sampled = 0, m.marked = 0; }, "the chords are not where the field puts them"},
+        {"a fifth shaded", [](PictureMeasures& m) { m.blackSampled = 1000, m.shaded = 200; },
+         [](PictureMeasures& m) { m.blackSampled = 1000, m.shaded = 199; }, "the black chords are not antialiased"},
+        {"a black chord sampled", [](PictureMeasures& m) { m.blackSampled = 1, m.shaded = 1; },
+         [](PictureMeasures& m) { m.blackSampled = 0, m.shaded = 0; }, "the black chords are not antialiased"},
+        {"long chords half as dark again", [](PictureMeasures& m) { m.longDarkness = 1.5 * m.shortDarkness; },
+         [](PictureMeasures& m) { m.longDarkness = std::nextafter(1.5 * m.shortDarkness, 0.0); },
+         "the long chords are not darker"},
+        {"a long chord sampled", [](PictureMeasures& m) { m.longCount = 1; },
+         [](PictureMeasures& m) { m.longCount = 0; }, "the long chords are not darker"},
+        {"a short chord sampled", [](PictureMeasures& m) { m.shortCount = 1; },
+         [](PictureMeasures& m) { m.shortCount = 0; }, "the long chords are not darker"},
+    };
+    for (const auto& e : edges) {
+        PictureMeasures taken = right, refused = right;
+        e.taken(taken);
+        e.refused(refused);
+        EXPECT_EQ(problemsOf(taken), "") << e.what;
+        EXPECT_THAT(problemsOf(refused), testing::HasSubstr(e.reason)) << e.what;
+    }
 }
 
 } // namespace
