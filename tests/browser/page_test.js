@@ -184,25 +184,30 @@ test('shows every centre where the field puts it, with antialiased chords, and g
     await page.close();
 });
 
-test("'x', other keys and the mouse change nothing", async () => {
+// Keys the drawing ignores, 'q' with a modifier among them (Ctrl+Q is a
+// browser's own), and the mouse: each changes nothing, and each is left to
+// the browser, its default not prevented.
+test("other keys, 'q' with Ctrl, Alt or Meta, and the mouse change nothing and are left to the browser", async () => {
     const page = await openDrawing();
-    for (const key of ['x', 'ArrowLeft', 'Space', 'Enter', 'F2'])
+    await page.evaluate(() => {
+        window.seenByTheBrowser = [];
+        for (const type of ['keydown', 'mousedown'])
+            addEventListener(type, event => window.seenByTheBrowser.push(
+                `${type} ${event.key ?? event.button}${event.defaultPrevented ? ', its default prevented' : ''}`));
+    });
+    const keys = ['x', 'ArrowLeft', 'Space', 'Enter', 'F2', 'Control+q', 'Alt+q', 'Meta+q'];
+    for (const key of keys)
         await page.press(key);
     for (const button of ['left', 'middle', 'right'])
         await page.click(300, 200, button);
     await waitForSwaps(page, (await swapCount(page)) + 10);
     assert.deepEqual((await shown(page)).visible, ['canvas#quillmere']);
     await checkPicture(page);
-    await assertQuiet(page);
-    await page.close();
-});
-
-test("'q' with Ctrl, Alt or Meta is left to the browser, and the drawing goes on", async () => {
-    const page = await openDrawing();
-    for (const modifier of ['Control', 'Alt', 'Meta'])
-        await page.press(`${modifier}+q`);
-    await waitForSwaps(page, (await swapCount(page)) + 10);
-    assert.deepEqual((await shown(page)).visible, ['canvas#quillmere']);
+    const seen = await page.evaluate(() => window.seenByTheBrowser);
+    assert.deepEqual(seen.filter(event => event.endsWith('prevented')), [], 'taken from the browser');
+    for (const event of ['keydown x', 'keydown q', 'keydown F2', 'mousedown 0', 'mousedown 2'])
+        assert.ok(seen.includes(event), `${event} not seen, of ${seen.join('; ')}`);
+    assert.equal(seen.filter(event => event === 'keydown q').length, 3, seen.join('; '));
     await assertQuiet(page);
     await page.close();
 });
