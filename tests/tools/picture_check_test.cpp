@@ -25,6 +25,9 @@ struct Spoil {
     bool centreOff = false; // one centre a pixel to the right
     bool tinted = false;    // one pixel of a chord a step bluer
     bool greyed = false;    // white pixels a step grey, until one less than half is white
+    bool faintLost = false; // the chords lighter than 0.3 left out
+    float longAs = -1;      // the grey to paint the long chords (grey below 0.3) with, if any
+    float middleAs = -1;    // and the chords of grey 0.3 to 0.6
 };
 
 template <typename Field, typename Value>
@@ -34,6 +37,14 @@ Spoil with(Field Spoil::*field, Value value)
     spoil.*field = value;
     return spoil;
 }
+Spoil greys(float longAs, float middleAs)
+{
+    Spoil spoil;
+    spoil.longAs = longAs;
+    spoil.middleAs = middleAs;
+    return spoil;
+}
+
 // The calls of the frame that shows the centres after `step` steps: the
 // tick's before the last step, then the display's.
 std::vector<std::string> recordedFrame(int step, bool tick)
@@ -91,8 +102,14 @@ Image paint(Spoil spoil)
     float grey = 0, x1 = 0, y1 = 0, x2, y2;
     bool points = false, firstEnd = true, movedOne = false;
     for (const std::string& line : calls) {
-        if (std::sscanf(line.c_str(), "glColor4f(%g", &grey) == 1 && spoil.oneGrey)
-            grey = 0.5f;
+        if (std::sscanf(line.c_str(), "glColor4f(%g", &grey) == 1) {
+            if (spoil.oneGrey)
+                grey = 0.5f;
+            else if (grey < 0.3f && spoil.longAs >= 0)
+                grey = spoil.longAs;
+            else if (grey >= 0.3f && grey < 0.6f && spoil.middleAs >= 0)
+                grey = spoil.middleAs;
+        }
         if (line.rfind("glBegin(", 0) == 0) {
             points = line == call("glBegin", GL_POINTS);
             firstEnd = true;
@@ -109,7 +126,7 @@ Image paint(Spoil spoil)
                 std::fill_n(&image.rgb[3 * (static_cast<std::size_t>(row) * kWidth + column)], 3, 0);
         } else if (firstEnd) {
             x1 = x2, y1 = y2, firstEnd = false;
-        } else {
+        } else if (!(spoil.faintLost && grey >= 0.3f)) {
             paintLine(image, x1, y1, x2, y2, grey, spoil.aliased);
         }
     }
@@ -147,9 +164,16 @@ TEST(PictureCheck, PassesTheRightFrameAndRefusesEachSpoiltOne)
         {"aliased chords", paint(with(&Spoil::aliased, true)), "the black chords are not antialiased"},
         {"every chord one grey", paint(with(&Spoil::oneGrey, true)), "the long chords are not darker than the short ones"},
         {"chords of another step", paint(with(&Spoil::chordsFrom, kStep + 400)), "the chords are not where the field puts them"},
+        // Each a frame the darkness check takes if its bands of long and
+        // short chords take in the chords of grey 0.3 to 0.6.
+        {"long chords as light as short ones, the middle ones black", paint(greys(0.7f, 0)),
+         "the long chords are not darker than the short ones"},
+        {"long chords as light as short ones, the middle ones faint", paint(greys(0.7f, 0.97f)),
+         "the long chords are not darker than the short ones"},
+        {"the faint chords left out", paint(with(&Spoil::faintLost, true)), "the chords are not where the field puts them"},
     };
     for (const auto& s : spoilt)
-        EXPECT_THAT(pictureProblems(s.image), testing::HasSubstr(s.reason)) << s.what;
+        EXPECT_THAT(pictureProblems(s.image), testing::StartsWith(s.reason)) << s.what;
 }
 
 // Each threshold at its edge: the right frame's measures with one of them
@@ -173,14 +197,14 @@ TEST(PictureCheck, HoldsEachThresholdToItsEdge)
          "no step puts every centre"},
         {"half the centres inside", [](PictureMeasures& m) { m.match.visible = kCircleCount / 2; },
          [](PictureMeasures& m) { m.match.visible = kCircleCount / 2 - 1; }, "centres are inside the picture"},
-        {"seven tenths marked", [](PictureMeasures& m) { m.sampled = 1000, m.marked = 700; },
-         [](PictureMeasures& m) { m.sampled = 1000, m.marked = 699; }, "the chords are not where the field puts them"},
-        {"a chord sampled", [](PictureMeasures& m) { m.sampled = 1, m.marked = 1; },
-         [](PictureMeasures& m) { m.sampled = 0, m.marked = 0; }, "the chords are not where the field puts them"},
-        {"a fifth shaded", [](PictureMeasures& m) { m.blackSampled = 1000, m.shaded = 200; },
-         [](PictureMeasures& m) { m.blackSampled = 1000, m.shaded = 199; }, "the black chords are not antialiased"},
-        {"a black chord sampled", [](PictureMeasures& m) { m.blackSampled = 1, m.shaded = 1; },
-         [](PictureMeasures& m) { m.blackSampled = 0, m.shaded = 0; }, "the black chords are not antialiased"},
+        {"seven tenths marked", [](PictureMeasures& m) { m.sampled = 1000; m.marked = 700; },
+         [](PictureMeasures& m) { m.sampled = 1000; m.marked = 699; }, "the chords are not where the field puts them"},
+        {"a chord sampled", [](PictureMeasures& m) { m.sampled = 1; m.marked = 1; },
+         [](PictureMeasures& m) { m.sampled = 0; m.marked = 0; }, "the chords are not where the field puts them"},
+        {"a fifth shaded", [](PictureMeasures& m) { m.blackSampled = 1000; m.shaded = 200; },
+         [](PictureMeasures& m) { m.blackSampled = 1000; m.shaded = 199; }, "the black chords are not antialiased"},
+        {"a black chord sampled", [](PictureMeasures& m) { m.blackSampled = 1; m.shaded = 1; },
+         [](PictureMeasures& m) { m.blackSampled = 0; m.shaded = 0; }, "the black chords are not antialiased"},
         {"long chords half as dark again", [](PictureMeasures& m) { m.longDarkness = 1.5 * m.shortDarkness; },
          [](PictureMeasures& m) { m.longDarkness = std::nextafter(1.5 * m.shortDarkness, 0.0); },
          "the long chords are not darker"},
