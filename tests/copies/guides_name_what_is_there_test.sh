@@ -35,7 +35,7 @@ future=(debian/upstream/signing-key.asc)
 foreign=(frame_sequence)
 
 presets=$(sed -n 's/^ *{"name": "\([^"]*\)".*/\1/p; s/^ *"name": "\([^"]*\)".*/\1/p' CMakePresets.json | sort -u)
-labels=$(grep -rhoE 'LABELS [a-z|]+' --include=CMakeLists.txt . | sed 's/LABELS //' | tr '|' '\n' | sort -u)
+labels=$(grep -rhoE 'LABELS [a-z|]+' --include=CMakeLists.txt --exclude-dir=build . | sed 's/LABELS //' | tr '|' '\n' | sort -u)
 # Every word of the project's code, and the patterns of names made in loops
 # (page_in_${engine}), against which a snake_case name is looked up.
 # (git's list of them, or, in a tree without git, every file but the builds).
