@@ -88,8 +88,8 @@ start_virtual_display() {
 }
 
 # check_tool TARGET: the path of a tool built from the check preset (the
-# display tests' checks, run on what a proof shows), under a lock of its
-# folder, since proofs side by side build it.
+# display tests' checks, run on what a proof shows), built under a lock of
+# build/check, which proofs side by side share.
 check_tool() {
     mkdir -p "$project_root/build/check"
     (
