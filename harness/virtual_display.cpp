@@ -50,8 +50,10 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     std::vector<std::string> args = argv, env = environment;
     std::vector<char*> argp = pointers(args), envp = pointers(env);
     pid_ = fork();
-    if (pid_ < 0)
+    if (pid_ < 0) {
+        unlink(outputPath_.c_str());
         throw std::runtime_error("fork failed");
+    }
     if (pid_ == 0) {
         const int out = open(outputPath_.c_str(), O_WRONLY | O_TRUNC);
         const int in = open("/dev/null", O_RDONLY);
@@ -202,12 +204,18 @@ std::string VirtualDisplay::waitForWindow(const std::string& title, std::chrono:
 
 Image VirtualDisplay::screenshot(const std::string& window) const
 {
-    const std::string path = makeTempFile("quillmere-screen") + ".png";
+    // Both files removed however it ends: readImage throws on a capture it cannot read.
+    struct Files {
+        std::string stem;
+        ~Files()
+        {
+            unlink((stem + ".png").c_str());
+            unlink(stem.c_str());
+        }
+    } files{makeTempFile("quillmere-screen")};
+    const std::string path = files.stem + ".png";
     run("import -window " + window + " " + path);
-    Image image = readImage(path);
-    unlink(path.c_str());
-    unlink(path.substr(0, path.size() - 4).c_str());
-    return image;
+    return readImage(path);
 }
 
 Image VirtualDisplay::stillScreenshot(pid_t program, const std::string& window) const

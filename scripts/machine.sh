@@ -57,13 +57,20 @@ serial_text() {
 }
 
 # on_machine COMMAND: its output, run by root on the serial console (between
-# two marks, since the terminal echoes and wraps the command line itself).
+# two marks, since the terminal echoes and wraps the command line itself);
+# status 1 when it has not ended in 20 s.
 on_machine() {
-    local mark="mark-$RANDOM$RANDOM"
+    local mark="mark-$RANDOM$RANDOM" text
     printf 'echo %s-in; %s; echo; echo %s-out\n' "$mark" "$1" "$mark" |
         socat -t 1 - "UNIX-CONNECT:$vm/serial.sock" >/dev/null
-    for _ in $(seq 100); do grep -qx "$mark-out" <<<"$(serial_text)" && break; sleep 0.2; done
-    serial_text | awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }'
+    for _ in $(seq 100); do
+        text=$(serial_text)
+        grep -qx "$mark-out" <<<"$text" &&
+            { awk -v mark="$mark" '$0 == mark "-out" { exit } inside { print } $0 == mark "-in" { inside = 1 }' <<<"$text"; return; }
+        sleep 0.2
+    done
+    echo "no end on the serial console after 20 s of: $1" >&2
+    return 1
 }
 
 # within SECONDS COMMAND...: the command, tried once a second until it
@@ -150,7 +157,7 @@ capture() {
     rm -f "$vm/$1.ppm"
     qmp "{\"execute\":\"screendump\",\"arguments\":{\"filename\":\"$vm/$1.ppm\"}}"
     [ -s "$vm/$1.ppm" ] || { echo "no screendump of the screen from qemu's monitor (see $vm)" >&2; return 2; }
-    read -r width height < <(sed -n 2p "$vm/$1.ppm")
+    read -r width height < <(sed -n 2p "$vm/$1.ppm"); wait $!
 }
 
 # drawing NAME: the step the picture check finds in a capture of the

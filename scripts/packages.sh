@@ -32,7 +32,7 @@ need_packages() {
     fi
     local missing=() package
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null ||
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -47,7 +47,7 @@ need_packages() {
 # need_architecture ARCH: adds a foreign dpkg architecture, for cross-building
 # against its multiarch packages, when it is not there yet.
 need_architecture() {
-    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    dpkg --print-foreign-architectures | grep -x "$1" >/dev/null && return 0
     can_be_root "dpkg --add-architecture $1" || return
     echo "Adding the dpkg architecture $1" >&2
     as_root dpkg --add-architecture "$1"

@@ -88,8 +88,12 @@ start_virtual_display() {
 }
 
 # check_tool TARGET: the path of a tool built from the check preset (the
-# display tests' checks, run on what a proof shows).
+# display tests' checks, run on what a proof shows), built under a lock of
+# build/check, which proofs side by side share.
 check_tool() {
-    cmake --preset check >/dev/null && cmake --build --preset check --target "$1" >/dev/null &&
-        echo "$project_root/build/check/tests/$1"
+    mkdir -p "$project_root/build/check"
+    (
+        flock 9
+        cmake --preset check >/dev/null && cmake --build --preset check --target "$1" >/dev/null
+    ) 9<"$project_root/build/check" && echo "$project_root/build/check/tests/$1"
 }

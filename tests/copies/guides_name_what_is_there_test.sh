@@ -35,14 +35,14 @@ future=(debian/upstream/signing-key.asc)
 foreign=(frame_sequence)
 
 presets=$(sed -n 's/^ *{"name": "\([^"]*\)".*/\1/p; s/^ *"name": "\([^"]*\)".*/\1/p' CMakePresets.json | sort -u)
-labels=$(grep -rhoE 'LABELS [a-z|]+' --include=CMakeLists.txt . | sed 's/LABELS //' | tr '|' '\n' | sort -u)
+labels=$(grep -rhoE 'LABELS [a-z|]+' --include=CMakeLists.txt --exclude-dir=build . | sed 's/LABELS //' | tr '|' '\n' | sort -u)
 # Every word of the project's code, and the patterns of names made in loops
 # (page_in_${engine}), against which a snake_case name is looked up.
 # (git's list of them, or, in a tree without git, every file but the builds).
 if git rev-parse --show-toplevel >/dev/null 2>&1; then list=(git ls-files); else
     list=(find . -type f -not -path './build/*' -not -path './obj-*' -not -path './debian/.debhelper/*' -printf '%P\n')
 fi
-mapfile -t sources < <("${list[@]}" | grep -vE '\.md$|^docs/|\.(png|xz)$')
+mapfile -t sources < <("${list[@]}" | grep -vE '\.md$|^docs/|\.(png|xz)$'); wait $!
 words=$(cat "${sources[@]}" | grep -oE '[A-Za-z0-9_]+(\$\{[a-z_]+\}[A-Za-z0-9_]*)*' | sort -u)
 made=$(grep -F '${' <<<"$words" | sed 's/\${[a-z_]*}/[a-z0-9]+/g; s/^/^/; s/$/$/')
 
@@ -57,12 +57,12 @@ check() {
         [ -z "$target" ] || [ -e "$(dirname "$file")/$target" ] || { bad "$file: links to $target, which is not there"; continue; }
         [ -z "$anchor" ] || has_section "$(dirname "$file")/${target:-$(basename "$file")}" "#$anchor" ||
             bad "$file: links to section #$anchor of ${target:-itself}, which has none"
-    done < <(grep -oE '\]\([^) ]+\)' <<<"$text" | sed 's/^](//; s/)$//' | grep -vE '^(https?|mailto):')
+    done < <(grep -oE '\]\([^) ]+\)' <<<"$text" | sed 's/^](//; s/)$//' | grep -vE '^(https?|mailto):' || true); wait $!
     # Sections named in prose: GUIDE, "Title".
     while IFS=$'\t' read -r guide title; do
         case $guide in README) guide=README.md ;; *.md) [ -f "$guide" ] || guide=docs/$guide ;; esac
         [ -f "$guide" ] && has_section "$guide" "$title" || bad "$file: names section \"$title\" of $guide, which has none"
-    done < <(tr '\n' ' ' <<<"$text" | tr -s ' ' | grep -oE '(README|[a-z/]*[a-z]+\.md), "[^"]+"' | sed 's/, "/\t/; s/"$//')
+    done < <(tr '\n' ' ' <<<"$text" | tr -s ' ' | grep -oE '(README|[a-z/]*[a-z]+\.md), "[^"]+"' | sed 's/, "/\t/; s/"$//' || true); wait $!
     # Paths, as `code`: the first word of each, when it starts at a top folder.
     while read -r token; do
         token=${token%/} token=${token%%:*} token=${token%,}
@@ -70,18 +70,18 @@ check() {
         [[ " ${future[*]} " == *" $token "* ]] && continue
         compgen -G "$token" >/dev/null || bad "$file: names $token, which is not there"
     done < <(grep -oE '`[^`]+`' <<<"$text" | tr -d '`' | awk '{ print $1 }' |
-        grep -E '^(\.ci|\.reuse|LICENSES|bench|cmake|data|debian|docs|field|harness|scripts|shell|tests|web)/' || true)
+        grep -E '^(\.ci|\.reuse|LICENSES|bench|cmake|data|debian|docs|field|harness|scripts|shell|tests|web)/' || true); wait $!
     while read -r token; do
         grep -qxF "$token" <<<"$presets" || bad "$file: names preset $token, which CMakePresets.json has not"
-    done < <(grep -oE -- '(cmake|ctest)[^`]* --preset [a-z0-9-]+' <<<"$text" | awk '{ print $NF }' | grep -vx PRESET || true)
+    done < <(grep -oE -- '(cmake|ctest)[^`]* --preset [a-z0-9-]+' <<<"$text" | awk '{ print $NF }' | grep -vx PRESET || true); wait $!
     while read -r token; do
         grep -qxF "$token" <<<"$labels" || bad "$file: names label $token, which no test has"
-    done < <({ grep -oE -- "-L '?[a-z|]+'?" <<<"$text" | sed "s/^-L '\{0,1\}//; s/'$//"
-        grep -oE 'label `[a-z]+`' <<<"$text" | sed 's/^label `//; s/`$//'; } | tr '|' '\n' | grep -vx LABEL || true)
+    done < <({ grep -oE -- "-L '?[a-z|]+'?" <<<"$text" | sed "s/^-L '\{0,1\}//; s/'$//"; \
+        grep -oE 'label `[a-z]+`' <<<"$text" | sed 's/^label `//; s/`$//'; } | tr '|' '\n' | grep -vx LABEL || true); wait $!
     while read -r token; do
         [[ " ${foreign[*]} " == *" $token "* ]] || grep -qxF "$token" <<<"$words" || { [ -n "$made" ] && grep -qEx -f <(echo "$made") <<<"$token"; } ||
             bad "$file: names $token, which nothing in the project is called"
-    done < <(grep -oE '`[a-z][a-z0-9]*(_[a-z0-9]+)+`' <<<"$text" | tr -d '`' | sort -u)
+    done < <(grep -oE '`[a-z][a-z0-9]*(_[a-z0-9]+)+`' <<<"$text" | tr -d '`' | sort -u || true); wait $!
 }
 
 if [ $# -gt 0 ]; then
@@ -113,6 +113,6 @@ EXPECTED
 [ "$found" = "$expected" ] || bad "of 7 missing names in a guide, one of each kind, the check finds:
 $found"
 
-mapfile -t files < <(ls README.md docs/*.md scripts/* check run .ci/run)
+mapfile -t files < <(ls README.md docs/*.md scripts/* check run .ci/run); wait $!
 for file in "${files[@]}"; do check "$file"; done
 finish "the ${#files[@]} guides and steps name only what is there"

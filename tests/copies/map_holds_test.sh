@@ -22,7 +22,7 @@ while IFS='|' read -r _ folder uses _; do
     folder=$(tr -d ' `/' <<<"$folder")
     [[ $folder =~ ^[a-z.]+$ ]] || continue
     allowed[$folder]="$folder $(tr -d '`/,' <<<"$uses" | sed 's/nothing//')"
-done < <(section "What may use what" | grep '^| `')
+done < <(section "What may use what" | grep '^| `'); wait $!
 [ ${#allowed[@]} -ge 6 ] || bad "the map's table of what may use what has ${#allowed[@]} rows"
 
 # owner PATH: the folder PATH belongs to for the map (tests/ROLE inside tests).
@@ -55,9 +55,9 @@ crossing() {
 
 # Where each header and each CMake target is, by name.
 declare -A header target
-while read -r path; do header[$(basename "$path")]=$path; done < <(git ls-files '*.h')
+while read -r path; do header[$(basename "$path")]=$path; done < <(git ls-files '*.h'); wait $!
 while read -r path name; do target[$name]=$path; done < <(git ls-files '*CMakeLists.txt' 'cmake/*.cmake' |
-    xargs grep -oE '^ *add_(library|executable)\([a-z_]+' | sed 's/: *add_[a-z]*(/ /')
+    xargs grep -oE '^ *add_(library|executable)\([a-z_]+' | sed 's/: *add_[a-z]*(/ /'); wait $!
 
 # uses FILE: each project file FILE uses, one a line.
 uses() {

@@ -35,7 +35,7 @@ run() {
     out=$(FAILING=$1 PATH="$work/bin:$PATH" "$work/tree/check" 2>&1) || status=$?
 }
 
-mapfile -t presets < <(cmake --workflow --list-presets | sed -n 's/^  "\(.*\)"$/\1/p' | grep -vx 'check\|quick')
+mapfile -t presets < <(cmake --workflow --list-presets | sed -n 's/^  "\(.*\)"$/\1/p' | grep -vx 'check\|quick'); wait $!
 run ""
 [ "$status" -eq 0 ] || bad "./check with every preset passing: status $status: $out"
 for preset in "${presets[@]}"; do

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # fails_end_steps_test.sh: no helper ends a step itself (an exit in a
-# function), and no step calls a helper that can fail where set -e, which
-# ends the step at the helper's first failure, is off: in a condition (after
-# if, while, until or !, or on the left of && or ||), or inside a command
+# function), no step calls a helper that can fail where set -e, which ends
+# the step at the helper's first failure, is off: in a condition (after if,
+# while, until or !, or on the left of && or ||), or inside a command
 # substitution that is not the whole of a plain assignment with nothing
 # after it ("name=$(release_name)", whose status set -e reads; "local",
-# an argument or a "|| ..." after it each lose it). Nor does a wait stand on
-# the left of && (set -e reads only the list's last status). The helpers
-# that can fail are found in the shell files themselves: those that call
-# fail, wrong_usage, or another such helper. The check is first held to a
-# few lines of each kind.
+# an argument or a "|| ..." after it each lose it), and no check reads a
+# failure of what it runs as a pass (unsound, below). The helpers that can
+# fail are found in the shell files themselves: those that call fail,
+# wrong_usage, or another such helper. The check is first held to rows it
+# must reject and rows it must accept.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -50,19 +50,32 @@ exiting() {
     functions "$@" | awk -v at="$command_at" '{ name = $1; $1 = "" } $0 ~ (at "exit( +[0-9\"$]| *;| *$)") { print name }'
 }
 
-# unended FILE...: each line that runs a helper that can fail where its
-# failure cannot end the step, or a wait on the left of &&.
-unended() {
+# unsound FILE...: each command that runs a helper that can fail where its
+# failure cannot end the step, or reads a failure of what it runs as a pass:
+# a wait on the left of &&; a pipe into grep -q (its early exit can kill
+# the producer, under pipefail a failure); a ! over anything but a test,
+# command -v or grep of a string (a helper, a program or a file can fail
+# for a reason of its own); a process substitution read without wait $!
+# (exec's, a server on a descriptor, is read with a timeout); a poll that
+# runs out into the step's next line. A command continued on the next line
+# is read whole, at its first line.
+unsound() {
     local helpers
     helpers=$(failing_helpers "$@" | grep -vx fail | paste -sd '|')
     awk -v helpers="$helpers" -v at="$command_at" '
-        { line = $0; sub(/^[ \t]+/, "", line) }
-        line ~ /^#/ { next }
-        line ~ /(^|[;&|] *)wait [^;&|]*&&/ { print FILENAME ":" FNR ": " line; next }
-        {
+        function judge(line,   rest, call, bad, before, head, after, ops, plain, negated) {
+            plain = line; gsub(/"[^"]*"|\047[^\047]*\047/, "", plain)
+            if (line ~ /(^|[;&|] *)wait [^;&|]*&&/ || plain ~ /(^|[^|])\| *grep( +-[A-Za-z]+)* +-[A-Za-z]*q/ ||
+                (line ~ /< <\(/ && line !~ /wait \$!/ && line !~ /^exec /) || line ~ /(&&|\|\|) *break; *sleep/)
+                bad = 1
+            rest = plain
+            while (match(rest, /(^|[;&|({] *)! +[^;&|]*/)) {
+                negated = substr(rest, RSTART, RLENGTH); sub(/^[^!]*! +/, "", negated)
+                if (negated !~ /^(\[|\[\[|test|command -v) / && negated !~ /^grep .*<<</) bad = 1
+                rest = substr(rest, RSTART + RLENGTH)
+            }
             call = at "(" helpers ")([ );]|$)"
-            if (line !~ call) next
-            rest = line; bad = 0
+            rest = line
             while (match(rest, call)) {
                 before = substr(rest, 1, RSTART - 1); head = substr(rest, RSTART, RLENGTH)
                 after = substr(rest, RSTART + RLENGTH)
@@ -75,8 +88,16 @@ unended() {
                 if (head ~ /\$\(/ && !(line ~ /^[A-Za-z_][A-Za-z0-9_]*=[^ ]*\$\(/ && gsub(/\$\(/, "&", line) == 1 && line !~ /\) *(&&|\|\|)/ && line !~ /\)[^ ]* +[^#]/)) bad = 1
                 rest = after
             }
-            if (bad) print FILENAME ":" FNR ": " line
-        }' "$@"
+            if (bad) print where ": " line
+        }
+        FNR == 1 && held != "" { judge(held); held = "" }
+        { line = $0; sub(/^[ \t]+/, "", line) }
+        line ~ /^#/ { next }
+        held == "" { where = FILENAME ":" FNR }
+        { held = held (held == "" ? "" : " ") line }
+        held ~ /(\||&&|\\)$/ { sub(/ *\\$/, "", held); next }
+        { judge(held); held = "" }
+        END { if (held != "") judge(held) }' "$@"
 }
 
 . tests/test_lib.sh
@@ -95,27 +116,58 @@ quiet() {
     true
 }
 LINES
-cat >"$work/step" <<'LINES'
-name=$(release_name)
-zip=$PWD/build/windows/quillmere-$(release_name)-win64.zip
-release_name
-[ -n "$name" ] || fail "no name"
+# Each row a command (its continuation indented): the rejected must each be
+# found, the accepted never.
+cat >"$work/rejected" <<'LINES'
     if [ "$(release_name)" = "$head" ]; then
     (cd "build/dist/$(release_name)" && true)
     local name=$(release_name)
 echo "$(release_name)"
 name=$(release_name) || fail "no name"
-wait "$first"
 name=$(release_name) && echo "$name"
+name=$(release_name; quiet) && echo "$name"
+name=$(quiet; release_name) && echo "$name"
 wait "$second" && wait "$first"
 if release_name; then echo; fi
 ! release_name
 release_name && echo
 release_name ||
-quiet && echo
+    echo "went on"
+! lintian "$changes" | grep -q '^E: ' || fail "lintian: errors"
+grep -E '^[EW]: ' <<<"$verdict" |
+    grep -Evq ': initial-upload-closes-no-bugs ' && fail "lintian: $verdict"
+! inside "$root" "command -v quillmere" >/dev/null || fail "quillmere is left"
+! drawing second-console >/dev/null || fail "the drawing still shows"
+[ -s "$log" ] && ! grep warning "$log" && echo "no warning"
+for _ in $(seq 100); do grep -qx "$mark" <<<"$(serial_text)" && break; sleep 0.2; done
+mapfile -t files < <(find . -type f | sort)
+while read -r line; do echo "$line"; done < <(blocks "$guide")
 LINES
-found=$(unended "$work/library" "$work/step" | sed -n 's/^[^:]*step:\([0-9]*\):.*/\1/p' | paste -sd ' ')
-[ "$found" = "5 6 7 8 9 11 12 13 14 15 16" ] || bad "the check finds lines $found of 5 6 7 8 9 11 12 13 14 15 16 in its fixture"
+cat >"$work/accepted" <<'LINES'
+name=$(release_name)
+zip=$PWD/build/windows/quillmere-$(release_name)-win64.zip
+release_name
+[ -n "$name" ] || fail "no name"
+wait "$first"
+quiet && echo
+tags=$(lintian "$changes" | grep -v '^I: ')
+! grep -q '\.debug' <<<"$sections" || fail "debug sections"
+inside "$root" '! command -v quillmere' >/dev/null || fail "quillmere is left"
+[ "$status" -eq 1 ] || fail "the drawing still shows"
+! [ -e "$log" ] || [ "$(grep -c warning "$log")" = 0 ] || fail "the build warns"
+grep -x "$mark" "$log" >/dev/null && echo found
+for _ in $(seq 100); do grep -qx "$mark" <<<"$text" && return 0; sleep 0.2; done
+mapfile -t files < <(find . -type f |
+    sort); wait $!
+exec {fd}< <(exec harness/virtual-screen 640x480)
+if ! panicked; then echo; fi
+LINES
+unsound "$work/library" "$work/rejected" "$work/accepted" >"$work/found"
+missed=$(awk -F: 'FILENAME ~ /found$/ { if ($1 ~ /rejected$/) seen[$2] = 1; next }
+    prev !~ /(\||&&|\\)$/ && !(FNR in seen) { printf " %s", FNR } { prev = $0 }' "$work/found" "$work/rejected")
+[ -z "$missed" ] || bad "the check misses rows$missed of its rejected fixture"
+sound=$(grep accepted "$work/found" || [ $? -eq 1 ])
+[ -z "$sound" ] || bad "the check rejects sound rows: $sound"
 [ "$(exiting "$work/library")" = quits ] || bad "the functions that exit, found in the fixture: $(exiting "$work/library")"
 
 # The library's own part: a helper's fail ends a step from inside a
@@ -125,13 +177,13 @@ said=$(bash -c 'set -euo pipefail; . scripts/common.sh; inner() { fail "the reas
 [ "$said" = "FAIL: the reason" ] || bad "a fail in a substitution said: $said"
 
 mapfile -t steps < <(grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh|shellcheck shell=' .ci check run scripts tests debian |
-    grep -vx "tests/install/$(basename "$0")")
+    grep -vx "tests/install/$(basename "$0")"); wait $!
 helpers=$(failing_helpers "${steps[@]}" | paste -sd ' ')
 [[ " $helpers " == *" release_commit "* && " $helpers " == *" release_name "* ]] ||
     bad "the failing helpers found are: $helpers"
 quitting=$(exiting "${steps[@]}")
 [ -z "$quitting" ] || bad "a function ends the step itself, where a caller's condition or substitution would lose it: $quitting"
-problems=$(unended "${steps[@]}")
-[ -z "$problems" ] || bad "a helper that can fail runs where set -e cannot end the step at its failure:
+problems=$(unsound "${steps[@]}")
+[ -z "$problems" ] || bad "a helper's fail is lost, or a failure read as a pass:
 $problems"
-finish "${#steps[@]} shell files; no function exits, and no fail of $helpers is lost"
+finish "${#steps[@]} shell files; no function exits, no fail of $helpers is lost, and no failure is read as a pass"

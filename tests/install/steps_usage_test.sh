@@ -24,7 +24,7 @@ unused() {
         # Counted, not -q: a grep that stops early breaks the pipe before it.
         uses=$(grep -hw "$called" "$@" | grep -v "^ *#" | grep -cvx "$function() [{(].*" || true)
         [ "$uses" -gt 0 ] || echo "$function"
-    done < <(sed -n 's/^\([a-z_]*\)() [{(].*/\1/p' "$@" | sort -u)
+    done < <(sed -n 's/^\([a-z_]*\)() [{(].*/\1/p' "$@" | sort -u); wait $!
 }
 
 # answers STEP WRONG_ARGUMENT...: STEP --help prints a usage naming the
@@ -66,7 +66,7 @@ trap 'rm -f "$fixture"' EXIT
 printf '%s\n' 'called() {' '    true' '}' '# forgotten: never called' 'forgotten() (' '    called' ')' \
     'prove_reader() {' '    true' '}' 'prove_readers reader' 'prove_lost_reader() {' '    true' '}' >"$fixture"
 [ "$(unused "$fixture" | paste -sd ' ')" = "forgotten prove_lost_reader" ] || bad "the unused functions found in the fixture: $(unused "$fixture")"
-mapfile -t shell_files < <(grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh|shellcheck shell=' .ci check run scripts tests debian)
+mapfile -t shell_files < <(grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh|shellcheck shell=' .ci check run scripts tests debian); wait $!
 dead=$(unused "${shell_files[@]}")
 [ -z "$dead" ] || bad "functions that nothing calls: $dead"
 finish "every step answers --help, refuses a wrong call and ends with its main; every function is called"

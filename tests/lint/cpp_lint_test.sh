@@ -11,7 +11,7 @@ shift 2
 [ -f "$build/compile_commands.json" ] || { echo "FAIL: no $build/compile_commands.json" >&2; exit 1; }
 folders=$(printf '%s|' "$@")
 mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-    grep -E "^$source/(${folders%|})/" | sort -u)
+    grep -E "^$source/(${folders%|})/" | sort -u); wait $!
 [ ${#files[@]} -gt 0 ] || { echo "FAIL: $build compiles nothing of $*" >&2; exit 1; }
 
 # em++ adds its target and sysroot itself, which clang-tidy's own driver

@@ -59,20 +59,20 @@ done
 for file in SHA256SUMS tiny-1.tar.gz; do
     cp "$work/signed/$file" "$work/changed"
     printf 'X' | dd of="$work/changed" bs=1 seek=3 conv=notrunc status=none
-    ! gpg --batch --verify "$work/signed/$file.asc" "$work/changed" 2>/dev/null &&
-        ok "$file with a byte changed fails its signature" || bad "$file changed still verifies"
+    said=$(gpg --batch --status-fd 1 --verify "$work/signed/$file.asc" "$work/changed" 2>/dev/null || true)
+    grep -q '^\[GNUPG:\] BADSIG ' <<<"$said" && ok "$file with a byte changed fails its signature" || bad "$file changed is not refused as a bad signature: $said"
 done
 mkdir "$work/changed-upload" && cp "$work/signed"/tiny_1* "$work/changed-upload/"
 sed -i 's/Made up\./Made up!/' "$work/changed-upload/tiny_1_source.changes"
 sed -i 's/^Maintainer: Throwaway/Maintainer: Changed/' "$work/changed-upload/tiny_1.dsc"
 for file in tiny_1.dsc tiny_1_source.changes; do
-    ! (cd "$work/changed-upload" && dscverify --no-conf --no-default-keyrings --keyring "$work/key.gpg" "$file" >/dev/null 2>&1) &&
-        ok "$file with a byte changed fails dscverify" || bad "$file changed still passes dscverify"
+    said=$(cd "$work/changed-upload" && dscverify --no-conf --no-default-keyrings --keyring "$work/key.gpg" "$file" 2>&1 || true)
+    grep -q 'BAD signature' <<<"$said" && ok "$file with a byte changed fails dscverify" || bad "$file changed is not refused as a bad signature: $said"
 done
 
 release "$work/unsigned"
 out=$("$source/scripts/release-sums" "$work/unsigned" 2>&1) || bad "release-sums without a key: $out"
 grep -q '^unsigned' <<<"$out" && ok "without a key it says unsigned" || bad "without a key it says: $out"
-[ -z "$(find "$work/unsigned" -name '*.asc')" ] && ! grep -q 'BEGIN PGP' "$work/unsigned/tiny_1.dsc" &&
+[ -z "$(find "$work/unsigned" -name '*.asc')" ] && [ "$(grep -c 'BEGIN PGP' "$work/unsigned/tiny_1.dsc")" = 0 ] &&
     ok "without a key nothing is signed" || bad "without a key something is signed"
 finish "every signature verifies, and every changed byte fails one"
