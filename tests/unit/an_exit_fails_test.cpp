@@ -1,11 +1,11 @@
-// The tests' own main held to its promise: a test in which the code under
-// test exits, with status 0, must end with the main's own failing status.
+// The tests' own main held to its promise: a test in which the program ends
+// itself, with status 0 as 'q' does, must end with the main's failing status.
+
+#include "scene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 TEST(TheTestsMain, CountsAnExitAsAFailure)
 {
-    std::exit(0);
+    onKeyboard('q', 0, 0);
 }
