@@ -1,21 +1,10 @@
-// The three browser engines behind one small interface, for the page's tests
-// and its benchmark, each from Debian's own package (no browser is downloaded):
-//
-//   const browser = await launch('chromium' | 'firefox' | 'webkit');
-//   const page = await browser.open(url, { width, height, pixelRatio, mobile, before });
-//     (before: a function run in the page before any script of its own)
-//   page.evaluate(fn, arg), page.waitFor(fn, arg, timeoutMs)
-//   page.press(key or chord, as 'Control+q'), page.click(x, y, button), page.resize(width, height)
-//   page.screenshot() (a PNG of the viewport), page.size
-//   page.problems(alsoAllowed): what the page printed or threw, what its
-//     policy blocked, and every request but for itself, its own data:
-//     addresses and the addresses alsoAllowed
-//   browser.watched(file): the file to serve over http in its place, so
-//     that it is watched as a page opened from disk is
-//   page.close(), browser.close()
-//   browser.can: what else this engine's driver can do (see each test)
-//
-// Every page is watched from before its first script runs (page_watcher.js).
+// Debian's three browser engines behind one interface, for the page's tests:
+// launch(name) gives a browser with open(url, { width, height, pixelRatio,
+// mobile, before }), watched(file) (the copy to serve, watched as one from
+// disk), can (what else its driver can do) and close(); a page has
+// evaluate, waitFor, press ('Control+q'), click, resize, screenshot (PNG),
+// size, close, and problems(alsoAllowed): what it printed, threw, had
+// blocked or asked for beyond itself and its data: addresses.
 
 const engines = {
     chromium: () => require('./playwright_browsers.js').launchChromium(),

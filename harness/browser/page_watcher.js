@@ -1,12 +1,8 @@
-// What the drivers put into every page they open, and how they read what it
-// heard: shared by the drivers, each of which requires this file alone.
+// What every driver puts into each page before its scripts, and reads back.
 
-// Each swap draws the frame queued since the last one, and the drawing begins
-// every frame by clearing the whole canvas: the page's only fillRect over all
-// of it marks each swap. Its time is kept, as the native benchmark keeps
-// glXSwapBuffers'. Whatever the page's policy blocks is kept as a problem; a
-// driver that hears no console of its own has the console and uncaught errors
-// kept too.
+// Each frame begins by clearing the whole canvas, the page's only fillRect
+// over all of it: its times are the swaps'. What the policy blocks is kept;
+// for a driver that hears no console, the console and uncaught errors too.
 function watchPage(keepConsole) {
     window.swapTimes = [];
     const fillRect = CanvasRenderingContext2D.prototype.fillRect;
@@ -27,8 +23,7 @@ function watchPage(keepConsole) {
             print.apply(console, parts);
         };
     }
-    // An error the page handles itself (its listener cancels the event, after
-    // this one has heard it) is not the console's.
+    // An error the page's own listener cancels (after this one) is not kept.
     const unlessHandled = (event, problem) => setTimeout(() => event.defaultPrevented || problems.push(problem));
     addEventListener('error', event => unlessHandled(event, `uncaught: ${event.message}`));
     addEventListener('unhandledrejection', event => unlessHandled(event, `uncaught: ${event.reason}`));

@@ -37,8 +37,7 @@ class Page {
     click(x, y, button = 'left') { return this.page.mouse.click(x, y, { button }); }
     tap(x, y) { return this.page.touchscreen.tap(x, y); }
     resize(width, height) { return this.page.setViewportSize({ width, height }); }
-    // As the page draws it: no style put in to hide the caret, which the
-    // page's policy would block.
+    // No style put in to hide the caret: the page's policy would block it.
     async screenshot() {
         if (!this.devtools)
             return this.page.screenshot({ caret: 'initial' });
@@ -52,9 +51,8 @@ class Page {
         return this.driversOwn ? this.driversOwn(problems) : problems;
     }
 
-    // Headless, and over BiDi even with a window, every tab of these drivers
-    // stays in sight: the page is told it is hidden instead, as the browser
-    // tells a page put behind another tab.
+    // These drivers' tabs never leave sight: the page is told it is hidden,
+    // as a browser tells a page behind another tab.
     hide() { return this.page.evaluate(() => {
         for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])
             Object.defineProperty(document, name, { configurable: true, get: () => value });
@@ -104,9 +102,8 @@ async function launchChromium() {
             hide: 'told it is hidden' },
         pageExtras: opened => ({
             pdf: ({ landscape }) => opened.page.pdf({ format: 'A4', landscape }),
-            // What a move to a screen of another density does: the same
-            // window, in points, at another pixel ratio. Playwright knows
-            // nothing of it, so the screenshots are then taken alongside.
+            // A move to a screen of another density; playwright knows
+            // nothing of it, so screenshots then go through DevTools too.
             async setPixelRatio(pixelRatio) {
                 opened.devtools = await opened.context.newCDPSession(opened.page);
                 const { width, height } = opened.size;
@@ -126,10 +123,9 @@ async function launchFirefox() {
         can: { phone: true, mobile: false, pixelRatioChange: false, fractionalPixelRatio: true, pdf: false,
             hide: 'told it is hidden' },
         pageExtras: opened => {
-            // Before each screenshot in Firefox, playwright puts a style of
-            // its own, 'body {}', into the page for a moment, to settle CSS
-            // animations. The page's policy rightly blocks it: those reports,
-            // one of each kind a screenshot, are the driver's, not the page's.
+            // Playwright puts a style, 'body {}', into the page before each
+            // screenshot in Firefox; the policy's reports of it are the
+            // driver's, one of each kind a screenshot.
             let screenshots = 0;
             const screenshot = opened.screenshot.bind(opened);
             const stylesHash = `'sha256-${crypto.createHash('sha256').update('body {}').digest('base64')}'`;

@@ -1,6 +1,5 @@
-// Debian's WebKitGTK: its MiniBrowser, driven by WebKitWebDriver (classic W3C
-// WebDriver) on an Xvfb display of its own, through the Selenium project's
-// own bindings. Each page is a session, and so a MiniBrowser, of its own.
+// Debian's WebKitGTK: MiniBrowser under WebKitWebDriver on an Xvfb display
+// of its own, through selenium-webdriver; each page a session of its own.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -11,8 +10,7 @@ const { DriverService } = require('selenium-webdriver/remote');
 const { findFreePort } = require('selenium-webdriver/net/portprober');
 const { watchPage, strayRequests } = require('./page_watcher.js');
 
-// An X server on a free display (harness/virtual-screen), which writes the
-// display's number once it is ready.
+// An X server (harness/virtual-screen), which prints its display once ready.
 function startDisplay() {
     return new Promise((resolve, reject) => {
         const child = spawn(path.join(__dirname, '..', 'virtual-screen'), ['3000x2000'], { stdio: ['ignore', 'pipe', 'ignore'] });
@@ -27,9 +25,8 @@ function startDisplay() {
     });
 }
 
-// A driver on a free port; its browsers draw at pixelRatio device pixels per
-// point, and composite in software, as Chromium does here without a GPU (GL
-// compositing on Mesa's llvmpipe costs five times the CPU).
+// A driver on a free port, its browsers at pixelRatio, compositing in
+// software as Chromium does here (GL on llvmpipe costs far more processor).
 async function startDriver(display, pixelRatio) {
     const port = await findFreePort();
     const service = new DriverService('WebKitWebDriver', {
@@ -86,8 +83,7 @@ class Page {
             .press(buttons[button]).release(buttons[button]).perform();
     }
 
-    // WebDriver sizes the window, toolbar and all: the viewport is then
-    // corrected by what the window's frame takes.
+    // WebDriver sizes the window, toolbar and all: corrected by the frame's share.
     async resize(width, height) {
         const viewport = () => this.evaluate(() => [innerWidth, innerHeight]);
         for (let tries = 0; tries < 3; ++tries) {
@@ -97,7 +93,7 @@ class Page {
             const rect = await this.driver.manage().window().getRect();
             await this.driver.manage().window().setRect(
                 { x: 0, y: 0, width: rect.width + width - shown[0], height: rect.height + height - shown[1] });
-            // The page learns its new size a moment later, longer on a busy machine.
+            // The page learns its new size a moment later.
             for (const until = Date.now() + 5000; Date.now() < until;) {
                 const now = await viewport();
                 if (now[0] !== shown[0] || now[1] !== shown[1])
@@ -133,8 +129,7 @@ class Page {
 }
 
 // The driver hears no console: each page is opened as a copy with the
-// watcher as its very first script, before the page's own policy, which
-// then applies to the rest alone.
+// watcher first, before the page's policy, which then applies to the rest.
 let copies;
 function watchedCopy(file, before) {
     copies = copies || fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-webkit-'));
@@ -164,11 +159,9 @@ async function launchWebKit() {
         watched: file => watchedCopy(file),
         async open(url, { width = 1280, height = 800, pixelRatio = 1, before } = {}) {
             const started = await driverFor(pixelRatio);
-            // A driver holds one session at a time: one a failed test left
-            // open goes first.
+            // A driver holds one session: one a failed test left goes first.
             if (started.page)
                 await started.page.close().catch(() => {});
-            // The driver's own MiniBrowser, of the WebKitGTK it comes with.
             const driver = await new Builder().usingServer(started.url).withCapabilities({ browserName: 'MiniBrowser' }).build();
             const page = started.page = new Page(driver, watchedUrl(url, before));
             await driver.manage().setTimeouts({ script: 50000 });
