@@ -1,21 +1,18 @@
 # shellcheck shell=bash
 # Sourced by scripts/board-image and scripts/prove-board, over system.sh: a
-# board under qemu, driven as a person would through its monitor (QMP:
-# screendump to see, send-key to type) and a serial console where root is
-# logged in for the proof alone. The caller sets vm (the folder of its
-# sockets, logs and captures), kernel, initrd and picture_check.
+# board under qemu, seen and typed on through its monitor (QMP), and a
+# serial console where root is logged in. The caller sets vm (the folder of
+# its sockets, logs and captures), kernel, initrd and picture_check.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
 # machine_for ARCH PACKAGE...: sets machine and console for a mini PC
-# (amd64: q35, virtio-vga) or a 64-bit ARM board (arm64: qemu's virt,
-# virtio-gpu, emulated), installing what runs it and PACKAGE...; for arm64,
-# binfmt_misc runs the board's programs here too, as mmdebstrap needs.
+# (amd64) or a 64-bit ARM board (arm64, emulated), installing what runs it
+# and PACKAGE...; for arm64, binfmt_misc too, as mmdebstrap needs.
 # shellcheck disable=SC2034  # machine and console are for power_on
 machine_for() {
     local emulator=qemu-system-x86
     if [ "$1" = amd64 ]; then
-        # One processor: the PC boots in CI beside the other proofs, where a
-        # second emulated one would only take a core from them.
+        # One processor: a second would only take a core from the other proofs.
         machine=(qemu-system-x86_64 -M q35 -smp 1 -device virtio-vga) console=ttyS0
     else
         machine=(qemu-system-aarch64 -M virt -cpu 'max,pauth-impdef=on' -smp 2 -device virtio-gpu-pci) console=ttyAMA0
@@ -29,8 +26,7 @@ machine_for() {
     [ -f /proc/sys/fs/binfmt_misc/qemu-aarch64 ] || fail "no binfmt_misc entry for arm64 programs"
 }
 
-# qmp COMMAND-JSON: one command to qemu's monitor (Debian 12 packages no
-# QMP client; each command is answered at once).
+# qmp COMMAND-JSON: one command to qemu's monitor (Debian 12 has no QMP client).
 # shellcheck disable=SC2154  # vm is the caller's
 qmp() {
     printf '{"execute":"qmp_capabilities"}\n%s\n' "$1" | socat -t 1 - "UNIX-CONNECT:$vm/qmp.sock" >/dev/null
@@ -57,8 +53,7 @@ serial_text() {
 }
 
 # on_machine COMMAND: its output, run by root on the serial console (between
-# two marks, since the terminal echoes and wraps the command line itself);
-# status 1 when it has not ended in 20 s.
+# two marks: the terminal echoes the command line); status 1 after 20 s.
 on_machine() {
     local mark="mark-$RANDOM$RANDOM" text
     printf 'echo %s-in; %s; echo; echo %s-out\n' "$mark" "$1" "$mark" |
@@ -73,8 +68,7 @@ on_machine() {
     return 1
 }
 
-# within SECONDS COMMAND...: the command, tried once a second until it
-# succeeds, at most SECONDS times.
+# within SECONDS COMMAND...: the command, once a second until it succeeds.
 within() {
     local tries=$1
     shift
@@ -87,10 +81,9 @@ within() {
 console_text() { on_machine "tr -s ' ' </dev/vcs$1"; }
 console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 
-# power_on IMAGE NAME: boots IMAGE, sets powered_on to the time, and waits
-# for the serial console's login; the machine stops with the step. A kernel
-# that panics on the way (rarely, under emulation, as the random number
-# generator starts) is kept in NAME-panic-serial.log, and it boots again.
+# power_on IMAGE NAME: boots IMAGE, sets powered_on, and waits for the
+# serial console's login; the machine stops with the step. A kernel that
+# panics on the way (rarely, under emulation) is logged, and boots again.
 power_on() {
     start_machine "$1" "$2"
     within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"
@@ -131,15 +124,13 @@ logins() {
     serial_text | grep -c 'login: root (automatic login)' || true
 }
 
-# wait_for_login BEFORE SECONDS: root logged in more than BEFORE times, and
-# its prompt shown since (the kernel may print after the login); then the
-# kernel quietened.
+# wait_for_login BEFORE SECONDS: root logged in more than BEFORE times, its
+# prompt shown since; then the kernel quietened.
 wait_for_login() {
     within "$2" logged_in_since "$1" || fail "no login on the serial console after $2 s (see $serial_log)"
     quiet_kernel
 }
-# quiet_kernel: only an emergency's messages on the serial console, so
-# that none falls among a command's output.
+# quiet_kernel: no kernel message falls among a command's output.
 quiet_kernel() {
     on_machine 'dmesg --console-level emerg' >/dev/null
 }
@@ -150,8 +141,8 @@ logged_in_since() {
     grep -q 'root@' <<<"$since"
 }
 
-# capture NAME: the screen now, in $vm/NAME.ppm; sets width and height.
-# Returns 2, saying so, when the monitor gives no screendump.
+# capture NAME: the screen in $vm/NAME.ppm; sets width and height; status 2
+# when the monitor gives no screendump.
 # shellcheck disable=SC2034  # width and height are for the caller
 capture() {
     rm -f "$vm/$1.ppm"
@@ -160,10 +151,9 @@ capture() {
     read -r width height < <(sed -n 2p "$vm/$1.ppm"); wait $!
 }
 
-# drawing NAME: the step the picture check finds in a capture of the
-# screen, which must be the drawing alone: white at its four corners (not
-# the window before it is full screen, with black bars). Returns 1, saying
-# why, when the screen shows something else, and 2 when there is none.
+# drawing NAME: the step the picture check finds in a capture, which must be
+# the drawing alone, white at its four corners (no black bars); status 1,
+# saying why, when it shows something else, 2 when there is no screen.
 # shellcheck disable=SC2154  # picture_check is the caller's
 drawing() {
     capture "$1" || return 2

@@ -1,18 +1,14 @@
 # shellcheck shell=bash disable=SC2034  # the lists are for the steps that source this file
-# Sourced by the steps that install what they need: the Debian packages a
-# step needs, installed when they are missing.
+# Sourced by the steps that install what they need, and the lists of it.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# apt waits up to five minutes for another's dpkg (a fresh desktop's
-# unattended upgrades, another step) rather than failing at once; an update
-# does not wait for another's package lists, so the steps' own apt-get runs,
-# side by side in .ci/run, take turns (a lock of the lists' folder).
+# apt waits for another's dpkg (unattended upgrades, another step) rather
+# than failing; an update does not, so the steps' apt-get take turns (a lock
+# of the lists' folder).
 apt_waits=(-o DPkg::Lock::Timeout=300)
 
 # apt_get ARGUMENT...: apt-get as root, answering no questions, after any
-# other step's; its output is kept aside and shown only when it fails, so
-# that the reason is not lost (dpkg's "No space left on device" under apt's
-# "returned an error code").
+# other step's; its output's end shown when it fails, the reason with it.
 apt_get() {
     local log status=0
     log=$(mktemp)
@@ -23,8 +19,7 @@ apt_get() {
     return "$status"
 }
 
-# need_packages PACKAGE...: installs those not yet installed, with apt-get as
-# root, else through sudo; without either it prints the command and stops.
+# need_packages PACKAGE...: installs those missing, as root or through sudo.
 need_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
         echo "Not a Debian system: make sure these are installed: $*" >&2
@@ -44,8 +39,7 @@ need_packages() {
         { echo "Could not install: ${missing[*]}" >&2; return 1; }
 }
 
-# need_architecture ARCH: adds a foreign dpkg architecture, for cross-building
-# against its multiarch packages, when it is not there yet.
+# need_architecture ARCH: adds a foreign dpkg architecture when it is missing.
 need_architecture() {
     dpkg --print-foreign-architectures | grep -x "$1" >/dev/null && return 0
     can_be_root "dpkg --add-architecture $1" || return
@@ -53,8 +47,7 @@ need_architecture() {
     as_root dpkg --add-architecture "$1"
 }
 
-# need_build_dependencies [ARCH [PROFILE]]: what debian/control asks to build
-# the package (for ARCH, cross-built, when given), installed like the others.
+# need_build_dependencies [ARCH [PROFILE]]: debian/control's, installed.
 need_build_dependencies() {
     local options=()
     [ -z "${1:-}" ] || options+=(-a "$1")
@@ -67,15 +60,11 @@ need_build_dependencies() {
 }
 
 build_packages=(g++ cmake make libglut-dev libglu1-mesa-dev libgl1-mesa-dri)
-# What dpkg-buildpackage and the checks of its packages need.
 debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git appstream gnupg)
 virtual_display_packages=(xvfb xauth imagemagick)
-# What the tests' own build needs, and what they drive the program with.
 harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)
-# The architectures the field is proven on besides this machine's: a
-# toolchain file each, cmake/linux-ARCH.cmake, which names its cross
-# compiler's triplet and the qemu-user emulator that runs what it builds,
-# and a preset of its name.
+# The architectures the field is proven on under qemu-user: a preset and a
+# cmake/linux-ARCH.cmake each, naming its compiler's triplet and emulator.
 cross_architectures=() cross_packages=(qemu-user)
 declare -gA cross_emulators
 for toolchain in "$project_root"/cmake/linux-*.cmake; do
@@ -84,19 +73,14 @@ for toolchain in "$project_root"/cmake/linux-*.cmake; do
     cross_packages+=("g++-$(sed -n 's/^set(quillmere_triplet \(.*\))$/\1/p' "$toolchain")")
     cross_emulators[$architecture]=qemu-$(sed -n 's/^set(quillmere_qemu \(.*\))$/\1/p' "$toolchain")
 done
-# Where the program is proven besides, each said here alone: Debian's
-# suites (12 and 13) of the fresh systems and the boards, the boards'
-# architectures (whose packages the release carries beside amd64's), and the
-# machines a board's image boots on under qemu.
+# Debian's suites, the boards' architectures (the release carries their
+# packages) and the machines a board's image boots on under qemu.
 debian_suites=(bookworm trixie)
 board_architectures=(arm64 armhf)
 board_machines=(amd64 arm64)
-# The checkers of the sources and the page (the tests labelled lint): the
-# Nu Html Checker runs on Java.
+# The checkers (label lint); the Nu Html Checker runs on Java.
 lint_packages=(clang-tidy reuse default-jre-headless)
-# What the page's build needs (the web guide installs the same).
 page_packages=(emscripten cmake make)
-# The page, its wasm tests under node and its tests in every browser engine. Debian's npm
-# is a package of its own; a Node.js that brings npm along needs no other.
+# The page's build and tests; a Node.js that brings npm along needs no Debian npm.
 web_packages=("${page_packages[@]}" nodejs chromium firefox-esr webkit2gtk-driver imagemagick xz-utils)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)

@@ -1,14 +1,11 @@
 # shellcheck shell=bash
 # Sourced by scripts/prove-user-guides and scripts/prove-developer-guides,
-# over system.sh: fresh minimal Debian systems entered as containers, the
-# guides' reader on each, and a step's readers one after another.
+# over system.sh: fresh Debian systems as containers, each with a reader.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
 # fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in
-# FOLDER, for in_system, its apt archive the cache's ARCHIVE (apt-SUITE
-# unless named), with what Debian's installer leaves beside the suite's
-# sources: this machine's certificate authorities, which ca-certificates
-# takes in when the system installs it.
+# FOLDER, its apt archive the cache's ARCHIVE (apt-SUITE unless named), with
+# this machine's certificate authorities, as Debian's installer leaves them.
 fresh_system() {
     local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
     minbase=$(minbase_tar "$suite")
@@ -16,8 +13,7 @@ fresh_system() {
     forget_system "$root"
     mkdir -p "$root" && tar --xattrs -C "$root" -xf "$minbase"
     printf '[Files]\nBind=%s:/var/cache/apt/archives\n' "$archive" >"$root.nspawn"
-    # dpkg without a sync after each file, as Debian's container images have
-    # it: a system that lives for one proof needs nothing to survive a crash.
+    # No sync after each file: a system that lives for one proof need not survive a crash.
     echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
     if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
         mkdir -p "$root/usr/local/share/ca-certificates"
@@ -25,15 +21,12 @@ fresh_system() {
     fi
 }
 
-# minbase_tar SUITE: the path of a tar of SUITE's smallest system (the
-# essential and required packages and apt, as debootstrap's minbase, with
-# the sources Debian's installer writes: the suite, its updates and its
-# security updates), made once by mmdebstrap and kept, as a system unpacks
-# it in a second; systems made at once wait here for the first.
+# minbase_tar SUITE: a tar of SUITE's minbase system with the installer's
+# sources, made once by mmdebstrap and kept; systems made at once wait here
+# for the first.
 minbase_tar() {
     local made=$system_cache/debian-$1-minbase-with-updates.tar hooks=()
-    # Debian 12's /usr merged as debootstrap merges it, by mmdebstrap's hook,
-    # not by the usrmerge package, which would bring perl along.
+    # Debian 12's /usr merged by mmdebstrap's hook, not usrmerge (perl and all).
     [ "$1" != bookworm ] || hooks=(--hook-dir=/usr/share/mmdebstrap/hooks/merged-usr)
     mkdir -p "$system_cache"
     (
@@ -48,8 +41,7 @@ minbase_tar() {
     echo "$made"
 }
 
-# forget_system FOLDER: a system whose proof passed, unmounted and removed
-# (one that failed is kept to be looked into, and the step names it).
+# forget_system FOLDER: a system unmounted and removed.
 forget_system() {
     unmount_under "$1"
     rm -rf --one-file-system "${1:?}" "$1.nspawn"
@@ -64,9 +56,8 @@ inside() {
 
 home=/home/reader # the reader's own
 
-# add_reader ROOT [sudo]: the guides' reader, "reader", an ordinary user with
-# bash; with sudo, as a desktop's first user has it, but with no password,
-# since nobody is there to type it.
+# add_reader ROOT [sudo]: the guides' reader, "reader", an ordinary user;
+# with sudo, as a desktop's first user, but with no password to type.
 add_reader() {
     inside "$1" "useradd --create-home --shell /bin/bash reader"
     [ "${2:-}" = sudo ] || return 0
@@ -82,9 +73,8 @@ hand() {
     install -o "$(stat -c %u "$root$home")" -m 644 "$@" "$root$folder/"
 }
 
-# prove_readers SUITE GB READER...: each reader's system of SUITE in turn,
-# by the step's prove_READER (a dash in the name an underscore), with GB
-# free for them.
+# prove_readers SUITE GB READER...: each reader's prove_READER in turn (a
+# dash an underscore), with GB free for their systems of SUITE.
 prove_readers() {
     local reader
     one_of "$1" "${debian_suites[@]}" || wrong_usage "'$1' is not one of the suites: ${debian_suites[*]}"
@@ -98,8 +88,7 @@ prove_readers() {
 }
 
 # open_suite SUITE GB: sets suite, archive, roots, logs and started for
-# the step's systems, made in build/clean-systems with GB free; the one a
-# failure leaves is named at the end.
+# the step's systems in build/clean-systems; a failure's is named at the end.
 open_suite() {
     need_root "makes Debian systems"
     need_packages mmdebstrap git autopkgtest dpkg-dev
@@ -114,21 +103,19 @@ open_suite() {
     at_exit name_what_failed
 }
 
-# need_release: sets name, debian_version and dist, the folder of
-# scripts/release's files of HEAD, for a reader who starts from them.
+# need_release: sets name, debian_version and dist, scripts/release's
+# folder of HEAD's files.
 need_release() {
     [ -z "${dist:-}" ] || return 0
     name=$(release_name)
     debian_version=$(debian_version) debian_version=$name-${debian_version##*-}
     dist=$(realpath -m "$project_root/build/dist/$name")
-    # The release must be of the committed HEAD: its tarball is HEAD's, bit for bit.
     [ -f "$dist/quillmere_$debian_version.dsc" ] &&
         cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$dist/quillmere-$name.tar.gz" ||
         fail "no release of the committed HEAD in $dist: run scripts/release first"
 }
 
-# follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, in order, as its
-# reader runs them in FOLDER, each logged.
+# follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, run by the reader in FOLDER.
 follow() {
     local root=$1 folder=$2 guide=$3 block
     shift 3
@@ -137,22 +124,21 @@ follow() {
     done
 }
 
-# new_system NAME [sudo]: sets system to NAME and root to a fresh system of
-# the suite, with apt's lists and the reader (with sudo when asked).
+# new_system NAME [sudo]: sets system and root to a fresh system of the
+# suite, with apt's lists and the reader.
 new_system() {
     system=$1 root=$roots/$suite-$1
     fresh_system "$suite" "$root" "$archive"
     inside "$root" '! command -v git' >/dev/null || fail "git is on the fresh system"
     inside "$root" "apt-get update -qq"
     add_reader "$root" "${2:-}"
-    # Its work yields to this machine's as the step's own does.
+    # Its work yields as the step's own does.
     local priority
     priority=$(inside "$root" 'sed -n "s/.* nice //p" /proc/self/autogroup 2>/dev/null || nice')
     [ "$priority" = "$(nice)" ] || fail "the system's session runs at niceness $priority, not the step's $(nice)"
 }
 
-# passed MESSAGE: the system proved what it was made for, and goes, with
-# its time and its commands' processor time said.
+# passed MESSAGE: the system proved its part, and goes, its times said.
 passed() {
     local processor
     forget_system "$root"
@@ -161,8 +147,8 @@ passed() {
     started=$SECONDS processor_started=$processor
 }
 
-# processor_seconds: the user and system time of the step's ended
-# commands, each container's included, as its processes descend from them.
+# processor_seconds: the processor time of the step's ended commands,
+# the containers' included.
 processor_seconds() {
     awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"
 }
@@ -174,7 +160,7 @@ clone_in() {
     [ -z "${2:-}" ] || inside "$root" "chown -R $2:$2 $1"
 }
 
-# name_what_failed: at the end, the system a failure left behind, if any.
+# name_what_failed: the system a failure left behind, if any.
 name_what_failed() {
     [ -z "${root:-}" ] || [ ! -d "$root" ] || echo "FAILED: $suite, $system: kept in $root, logs in $logs" >&2
 }

@@ -1,10 +1,7 @@
 # shellcheck shell=bash
-# Sourced by the steps that change the machine they run on (scripts/prove-*,
-# scripts/windows-build, scripts/screenshot and the like), over packages.sh:
-# root, what a step undoes at exit, mounts, varied and logged commands, the
-# fresh systems' downloads and containers, a virtual display, the check
-# preset's tools. readers.sh adds the guides' readers, machine.sh a virtual
-# machine.
+# Sourced by the steps that change the machine, over packages.sh: root,
+# undoing at exit, mounts, varied and logged commands, containers, a virtual
+# display, the check preset's tools.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 # need_root WHAT: stops unless this shell is root, saying what needs it.
@@ -12,8 +9,7 @@ need_root() {
     [ "$(id -u)" -eq 0 ] || fail "$(basename "$0") $1: run it as root"
 }
 
-# at_exit COMMAND: runs the shell command when the step ends, however it
-# ends, after those given later (the last undone first).
+# at_exit COMMAND: runs the shell command when the step ends, the last given first.
 at_exit_commands=()
 at_exit() {
     at_exit_commands=("$1" "${at_exit_commands[@]}")
@@ -24,8 +20,7 @@ run_at_exit() {
     for undo in "${at_exit_commands[@]}"; do eval "$undo" || true; done
 }
 
-# unmount_under FOLDER: every mount below FOLDER (from this run or one that
-# was killed), deepest first, so that nothing of the machine is below it.
+# unmount_under FOLDER: every mount below FOLDER (a killed run's too), deepest first.
 unmount_under() {
     local point
     awk -v under="$1/" 'index($2, under) == 1 { print $2 }' /proc/mounts | sort -r |
@@ -33,35 +28,30 @@ unmount_under() {
 }
 
 # varied FOLDER TIMEZONE LOCALE UMASK COMMAND...: the command in FOLDER,
-# under that time zone, locale and umask: a second build, varied so, must
-# give the same bytes.
+# under that time zone, locale and umask.
 varied() (
     cd "$1" && umask "$4" && TZ=$2 LC_ALL=$3 "${@:5}"
 )
 
-# logged LOG COMMAND...: runs the command, its output kept in LOG; when it
-# fails, the log's end is shown and the step stops, naming the log.
+# logged LOG COMMAND...: the command, its output in LOG, whose end a failure shows.
 logged() {
     local log=$1
     shift
     "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "$* (its log: $log)"; }
 }
 
-# need_proof_packages PACKAGE...: what a proof builds and checks the program
-# with (the build, a virtual display, the tests' tools), and those.
+# need_proof_packages PACKAGE...: what a proof builds and checks with, and those.
 need_proof_packages() {
     need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
 }
 
-# The fresh systems' downloads, kept between runs: the minimal systems' tars,
-# and apt archives, each shared by systems that follow each other (apt
-# locks an archive while it uses it, and does not wait for another).
+# The fresh systems' downloads, kept between runs; each apt archive is for
+# systems that follow each other (apt locks it, and does not wait).
 # shellcheck disable=SC2034  # for the steps that make systems
 system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 
 # need_containers: systemd-nspawn, which removes its state in
-# /run/systemd/nspawn only from a tmpfs, as /run is where systemd booted the
-# machine; elsewhere a tmpfs is mounted there, once, and left.
+# /run/systemd/nspawn only from a tmpfs: one is mounted there, once.
 need_containers() {
     need_packages systemd-container
     mkdir -p /run/systemd/nspawn
@@ -71,14 +61,12 @@ need_containers() {
     ) 9>/run/systemd/nspawn.lock
 }
 
-# mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT, as
-# programs run there with chroot need them (unmount_under undoes it).
+# mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT (unmount_under undoes it).
 mount_for_chroot() {
     mount -t proc proc "$1/proc" && mount --rbind /sys "$1/sys" && mount --rbind /dev "$1/dev"
 }
 
-# start_virtual_display WIDTHxHEIGHT: a virtual screen of that size
-# (harness/virtual-screen), which DISPLAY then names, until the step ends.
+# start_virtual_display WIDTHxHEIGHT: a virtual screen, DISPLAY, until the step ends.
 start_virtual_display() {
     local number fd
     exec {fd}< <(exec "$project_root/harness/virtual-screen" "$1")
@@ -87,9 +75,8 @@ start_virtual_display() {
     export DISPLAY=":$number"
 }
 
-# check_tool TARGET: the path of a tool built from the check preset (the
-# display tests' checks, run on what a proof shows), built under a lock of
-# build/check, which proofs side by side share.
+# check_tool TARGET: a tool of the check preset, built under a lock of
+# build/check, which proofs side by side share; prints its path.
 check_tool() {
     mkdir -p "$project_root/build/check"
     (
