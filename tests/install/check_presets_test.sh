@@ -12,14 +12,16 @@ cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tree/scripts" "$work/tree/cmake" "$work/bin"
-cp check "$work/tree/"
+cp check CMakePresets.json "$work/tree/"
 cp scripts/packages.sh scripts/common.sh "$work/tree/scripts/"
 cp cmake/linux-*.cmake "$work/tree/cmake/"
 # The guide's blocks after the presets, and the full suite, say they ran.
 printf '#!/bin/sh\necho "guide $*"\n' >"$work/tree/scripts/guide"
-# cmake --workflow --preset NAME: passes, but for the preset named in FAILING.
-cat >"$work/bin/cmake" <<'EOF'
-#!/bin/sh
+# cmake --workflow --preset NAME: passes, but for the preset named in FAILING;
+# the presets are listed by cmake itself.
+# shellcheck disable=SC2016  # the stand-in expands them
+printf '#!/bin/sh\n[ "$2" != --list-presets ] || exec %s "$@"\n' "$(command -v cmake)" >"$work/bin/cmake"
+cat >>"$work/bin/cmake" <<'EOF'
 echo "workflow $3"
 [ "$3" != "$FAILING" ] || { echo "$3 broke here"; exit 1; }
 echo "100% tests passed"
