@@ -76,6 +76,7 @@ done
 # Debian's suites, the boards' architectures (the release carries their
 # packages) and the machines a board's image boots on under qemu.
 debian_suites=(bookworm trixie)
+release_suite=bookworm # the release is built there, and its reader proven there
 board_architectures=(arm64 armhf)
 board_machines=(amd64 arm64)
 # The checkers (label lint); the Nu Html Checker runs on Java.
