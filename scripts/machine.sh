@@ -5,6 +5,15 @@
 # its sockets, logs and captures), kernel, initrd and picture_check.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
+# board_of [MACHINE [SUITE]]: sets arch and suite, amd64 and bookworm
+# unless given; a call the board steps cannot take is refused.
+# shellcheck disable=SC2034  # arch and suite are for the caller
+board_of() {
+    arch=${1:-amd64} suite=${2:-bookworm}
+    [ $# -le 2 ] && one_of "$arch" "${board_machines[@]}" && one_of "$suite" "${debian_suites[@]}" ||
+        wrong_usage "give a machine (${board_machines[*]}; amd64 when not given), then a suite (${debian_suites[*]}; bookworm when not given)"
+}
+
 # machine_for ARCH PACKAGE...: sets machine and console for a mini PC
 # (amd64) or a 64-bit ARM board (arm64, emulated), installing what runs it
 # and PACKAGE...; for arm64, binfmt_misc too, as mmdebstrap needs.
