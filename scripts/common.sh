@@ -5,7 +5,7 @@
 # can fail is called in a condition (tests/install/fails_end_steps_test.sh).
 shopt -s inherit_errexit
 
-# fail MESSAGE: says why the step stops, and returns 1 for set -e to end it.
+# fail MESSAGE: says why the step stops; returns 1 for set -e to end it.
 fail() {
     echo "FAIL: $*" >&2
     return 1
@@ -30,7 +30,6 @@ one_of() {
     return 1
 }
 
-# Every build uses every core, unless the caller says otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -40,9 +39,9 @@ debian_version() {
     sed -n '1s/^quillmere (\(.*\)).*/\1/p' "$project_root/debian/changelog"
 }
 
-# A version is released by the commit that dates it in NEWS ("Quillmere
-# 1.0.1 (2026-12-25)"); later commits carry the next, "(unreleased)".
-# news_entry [COMMIT]: NEWS's latest entry, of the tree or COMMIT, as "VERSION DATE".
+# news_entry [COMMIT]: NEWS's latest entry, of the tree or COMMIT, as
+# "VERSION DATE": the commit that dates a version releases it; later ones
+# carry the next, "unreleased".
 news_entry() {
     if [ $# -eq 0 ]; then cat "$project_root/NEWS"; else git -C "$project_root" show "$1:NEWS"; fi |
         sed -n '1s/^Quillmere \([^ ]*\) (\([0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\|unreleased\))$/\1 \2/p'
@@ -65,7 +64,7 @@ release_commit() {
     return 0
 }
 
-# in_git_clone: whether the project is a clone's top (a tarball may be unpacked in another).
+# in_git_clone: whether the project is a clone's top, not a tarball inside one.
 in_git_clone() {
     [ "$(git -C "$project_root" rev-parse --show-toplevel 2>/dev/null)" = "$project_root" ]
 }
@@ -115,11 +114,9 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# in_system ROOT COMMAND...: the command, as root, in a systemd-nspawn
-# container of ROOT (the binds ROOT.nspawn names), registered nowhere, so
-# that this machine need not run systemd. The container is a session (an
-# autogroup) of its own, where the caller's niceness would weigh nothing:
-# the session takes it.
+# in_system ROOT COMMAND...: the command, as root, in a container of ROOT
+# (binds in ROOT.nspawn), registered nowhere: this machine need not run
+# systemd. Its session (autogroup) takes the caller's niceness.
 in_system() {
     local root=$1
     shift
@@ -143,7 +140,7 @@ last_line() {
     tee -a /dev/stderr | tail -n 1
 }
 
-# What the install lays out under its prefix (the man page before Debian compresses it).
+# What the install lays out (the man page before Debian compresses it).
 app_id=io.github.quillmere.Quillmere
 installed_files=(bin/quillmere share/man/man6/quillmere.6 "share/applications/$app_id.desktop"
     "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -160,5 +157,5 @@ metainfo_problems() {
     grep -E '^[EW]:' <<<"$report" | grep -v ': url-homepage-missing$' || true
 }
 
-# -h or --help answered before the step does anything, at the top level.
+# -h or --help, answered before anything.
 case ${1:-} in -h | --help) show_usage; exit 0 ;; esac

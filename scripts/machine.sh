@@ -1,12 +1,10 @@
 # shellcheck shell=bash
-# Sourced by scripts/board-image and scripts/prove-board, over system.sh: a
-# board under qemu, seen and typed on through its monitor (QMP), and a
-# serial console where root is logged in. The caller sets vm (the folder of
-# its sockets, logs and captures), kernel, initrd and picture_check.
+# Sourced by the board's steps, over system.sh: a board under qemu, seen
+# and typed on through its monitor, and a serial console logged in as root.
+# The caller sets vm (its folder), kernel, initrd and picture_check.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
-# board_of [MACHINE [SUITE]]: sets arch and suite, amd64 and bookworm
-# unless given; a call the board steps cannot take is refused.
+# board_of [MACHINE [SUITE]]: sets arch and suite, amd64 and bookworm unless given.
 # shellcheck disable=SC2034  # arch and suite are for the caller
 board_of() {
     arch=${1:-amd64} suite=${2:-bookworm}
@@ -85,8 +83,7 @@ within() {
     return 1
 }
 
-# console_text N: what the machine's console N shows; console_shows N TEXT:
-# whether it shows TEXT.
+# console_text N: what console N shows; console_shows N TEXT: whether TEXT.
 console_text() { on_machine "tr -s ' ' </dev/vcs$1"; }
 console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 
@@ -128,7 +125,7 @@ power_off() {
     wait "$qemu_pid" || true
 }
 
-# logins: how often root has been logged in on the serial console.
+# logins: how often root has logged in on the serial console.
 logins() {
     serial_text | grep -c 'login: root (automatic login)' || true
 }
@@ -160,9 +157,9 @@ capture() {
     read -r width height < <(sed -n 2p "$vm/$1.ppm"); wait $!
 }
 
-# drawing NAME: the step the picture check finds in a capture, which must be
-# the drawing alone, white at its four corners (no black bars); status 1,
-# saying why, when it shows something else, 2 when there is no screen.
+# drawing NAME: the step the picture check finds in a capture of the drawing
+# alone, white at its corners (no black bars); status 1, saying why, when
+# it shows something else, 2 when there is no screen.
 # shellcheck disable=SC2154  # picture_check is the caller's
 drawing() {
     capture "$1" || return 2

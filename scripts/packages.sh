@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2034  # the lists are for the steps that source this file
-# Sourced by the steps that install what they need, and the lists of it.
+# Sourced by the steps that install what they need; the lists of it.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # apt waits for another's dpkg (unattended upgrades, another step) rather
@@ -7,8 +7,8 @@
 # of the lists' folder).
 apt_waits=(-o DPkg::Lock::Timeout=300)
 
-# apt_get ARGUMENT...: apt-get as root, answering no questions, after any
-# other step's; its output's end shown when it fails, the reason with it.
+# apt_get ARGUMENT...: apt-get as root, unasked, after any other step's;
+# its output's end shown when it fails.
 apt_get() {
     local log status=0
     log=$(mktemp)

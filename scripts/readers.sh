@@ -3,9 +3,9 @@
 # over system.sh: fresh Debian systems as containers, each with a reader.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
-# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in
-# FOLDER, its apt archive the cache's ARCHIVE (apt-SUITE unless named), with
-# this machine's certificate authorities, as Debian's installer leaves them.
+# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in FOLDER,
+# apt's archive the cache's ARCHIVE, with this machine's certificate
+# authorities, as Debian's installer leaves them.
 fresh_system() {
     local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
     minbase=$(minbase_tar "$suite")
@@ -47,8 +47,7 @@ forget_system() {
     rm -rf --one-file-system "${1:?}" "$1.nspawn"
 }
 
-# inside ROOT COMMAND: a shell command run in the system at ROOT, as root,
-# with a clean environment.
+# inside ROOT COMMAND: a shell command, as root, in ROOT, in a clean environment.
 inside() {
     in_system "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
@@ -103,8 +102,7 @@ open_suite() {
     at_exit name_what_failed
 }
 
-# need_release: sets name, debian_version and dist, scripts/release's
-# folder of HEAD's files.
+# need_release: sets name, debian_version and dist, HEAD's release folder.
 need_release() {
     [ -z "${dist:-}" ] || return 0
     name=$(release_name)
@@ -147,8 +145,7 @@ passed() {
     started=$SECONDS processor_started=$processor
 }
 
-# processor_seconds: the processor time of the step's ended commands,
-# the containers' included.
+# processor_seconds: the processor time of the step's ended commands.
 processor_seconds() {
     awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"
 }

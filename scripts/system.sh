@@ -1,7 +1,5 @@
 # shellcheck shell=bash
-# Sourced by the steps that change the machine, over packages.sh: root,
-# undoing at exit, mounts, varied and logged commands, containers, a virtual
-# display, the check preset's tools.
+# Sourced by the steps that change the machine, over packages.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 # need_root WHAT: stops unless this shell is root, saying what needs it.
@@ -45,8 +43,8 @@ need_proof_packages() {
     need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
 }
 
-# The fresh systems' downloads, kept between runs; each apt archive is for
-# systems that follow each other (apt locks it, and does not wait).
+# The fresh systems' downloads; an apt archive is for systems that follow
+# each other (apt locks it, and does not wait).
 # shellcheck disable=SC2034  # for the steps that make systems
 system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
 
