@@ -17,9 +17,11 @@ cp scripts/packages.sh scripts/common.sh "$work/tree/scripts/"
 cp cmake/linux-*.cmake "$work/tree/cmake/"
 # The guide's blocks after the presets, and the full suite, say they ran.
 printf '#!/bin/sh\necho "guide $*"\n' >"$work/tree/scripts/guide"
-# cmake --workflow --preset NAME: passes, but for the preset named in FAILING.
+# cmake --workflow --preset NAME: passes, but for the preset named in FAILING;
+# cmake's other calls (the full suite's build before ESLint) pass.
 cat >"$work/bin/cmake" <<'EOF'
 #!/bin/sh
+[ "$1" = --workflow ] || exit 0
 echo "workflow $3"
 [ "$3" != "$FAILING" ] || { echo "$3 broke here"; exit 1; }
 echo "100% tests passed"
