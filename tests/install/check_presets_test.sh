@@ -18,9 +18,10 @@ cp cmake/linux-*.cmake "$work/tree/cmake/"
 # The guide's blocks after the presets, and the full suite, say they ran.
 printf '#!/bin/sh\necho "guide $*"\n' >"$work/tree/scripts/guide"
 # cmake --workflow --preset NAME: passes, but for the preset named in FAILING;
-# the presets are listed by cmake itself.
+# the presets are listed by cmake itself, and its other calls (the full
+# suite's build before ESLint) pass.
 # shellcheck disable=SC2016  # the stand-in expands them
-printf '#!/bin/sh\n[ "$2" != --list-presets ] || exec %s "$@"\n' "$(command -v cmake)" >"$work/bin/cmake"
+printf '#!/bin/sh\n[ "$2" != --list-presets ] || exec %s "$@"\n[ "$1" = --workflow ] || exit 0\n' "$(command -v cmake)" >"$work/bin/cmake"
 cat >>"$work/bin/cmake" <<'EOF'
 echo "workflow $3"
 [ "$3" != "$FAILING" ] || { echo "$3 broke here"; exit 1; }
