@@ -3,8 +3,8 @@
 # names every top-level file and folder, and no file uses another across a
 # line its table "What may use what" does not draw: a C++ include, a
 # JavaScript require, a sourced shell file, a CMake target linked. Within
-# tests/, a role's folder uses nothing of another's but tools/ and
-# test_lib.sh. The check is first held to a fixture of each kind of use.
+# tests/, a role's folder uses nothing of another's but tools/ and what
+# tests/ itself holds. The check is first held to a fixture of each kind of use.
 # shellcheck disable=SC2016  # the backticks are the map's own, not a shell's
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,8 +28,9 @@ done < <(section "What may use what" | grep '^| `'); wait $!
 # owner PATH: the folder PATH belongs to for the map (tests/ROLE inside tests).
 owner() {
     case $1 in
-        tests/test_lib.sh | tests/tools/*) echo tests/tools ;;
+        tests/tools/*) echo tests/tools ;;
         tests/*/*) echo "tests/$(cut -d/ -f2 <<<"$1")" ;;
+        tests/*) echo tests/tools ;; # what tests/ itself holds, shared as tools/ is
         cmake/*) echo top ;;
         */*) cut -d/ -f1 <<<"$1" ;;
         *) echo top ;;
