@@ -58,7 +58,7 @@ check "$(in_block docs/web.md web-undo)" "$(sorted "${page_packages[@]}")" "docs
 # A distribution's build: Debian's build dependencies but debhelper and the
 # optional benchmark, and the compiler and make that Debian's builds have
 # from build-essential.
-mapfile -t built_with < <(build_dependencies | grep -vxE 'debhelper-compat|libbenchmark-dev')
+mapfile -t built_with < <(build_dependencies | grep -vxE 'debhelper-compat|libbenchmark-dev'); wait $!
 check "$(in_block docs/packaging.md packager-dependencies)" "$(sorted "${built_with[@]}" g++ make)" \
     "docs/packaging.md's block packager-dependencies"
 finish "the guides name the packages their steps install"
