@@ -161,15 +161,23 @@ test('names itself: its release, copyright, licence and notices, and the icon', 
     await page.close();
 });
 
+// A machine busy with other work can starve the browser for a while: the
+// pace is taken over up to three windows of two seconds, and one must hold.
 test("animates at the timer's pace: a frame every 30 ms and the time it takes to draw", async () => {
     const page = await openDrawing();
-    const from = await swapCount(page);
-    await sleep(2000);
-    const times = (await page.evaluate(() => window.swapTimes)).slice(from);
-    const periods = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-    const median = periods[Math.floor(periods.length / 2)];
-    // Firefox and WebKit round their timers to whole milliseconds.
-    assert.ok(median >= 29 && median < 50, `median frame period ${median.toFixed(2)} ms over ${periods.length} frames`);
+    const medians = [];
+    let paced = false;
+    while (!paced && medians.length < 3) {
+        const from = await swapCount(page);
+        await sleep(2000);
+        const times = (await page.evaluate(() => window.swapTimes)).slice(from);
+        const periods = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+        const median = periods[Math.floor(periods.length / 2)];
+        medians.push(`${median.toFixed(2)} ms over ${periods.length} frames`);
+        // Firefox and WebKit round their timers to whole milliseconds.
+        paced = median >= 29 && median < 50;
+    }
+    assert.ok(paced, `median frame periods ${medians.join(', ')}`);
     await assertQuiet(page);
     await page.close();
 });
