@@ -226,6 +226,19 @@ Image VirtualDisplay::stillScreenshot(pid_t program, const std::string& window) 
     return image;
 }
 
+bool VirtualDisplay::waitForFirstFrame(std::chrono::seconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        const Image image = screenshot();
+        for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+            if (image.rgb[i] == 255 && image.rgb[i + 1] == 255 && image.rgb[i + 2] == 255)
+                return true;
+        std::this_thread::sleep_for(500ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 Geometry VirtualDisplay::geometry(const std::string& window) const
 {
     const std::string info = run("xwininfo -id " + window);

@@ -69,6 +69,10 @@ public:
     // The screen with the program held still while it is read, so that no
     // frame is caught half drawn.
     Image stillScreenshot(pid_t program, const std::string& window = "root") const;
+    // Whether the screen shows a white pixel (the drawing's first frame; a
+    // window is black until then) before the timeout runs out: under
+    // emulation, or on a loaded machine, it can come long after the window.
+    bool waitForFirstFrame(std::chrono::seconds timeout) const;
     Geometry geometry(const std::string& window) const;
     // Its geometry once it is WIDTH x HEIGHT, or as it is when the timeout runs out.
     Geometry geometryOnceSized(const std::string& window, int width, int height,

@@ -35,14 +35,17 @@ struct Drawing {
     // The frame on screen, with the program held still while it is read.
     Image stillFrame(const std::string& which = "root") { return display.stillScreenshot(program.pid(), which); }
 
-    // Whether the window showed; if it did, the drawing is left to settle.
-    // freeglut maps the window at its first size and makes it full screen
-    // in its loop's first pass, which on a loaded machine comes later.
+    // Whether the window showed and drew a first frame; if it did, the
+    // drawing is left to settle. freeglut maps the window at its first size
+    // and makes it full screen in its loop's first pass, which on a loaded
+    // machine comes later, as does the first frame.
     bool shown(std::chrono::milliseconds settle)
     {
         if (window.empty())
             return false;
         display.geometryOnceSized(window, width, height);
+        if (!display.waitForFirstFrame(60s))
+            return false;
         std::this_thread::sleep_for(settle);
         return true;
     }

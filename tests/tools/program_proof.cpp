@@ -33,21 +33,6 @@ void check(bool ok, const std::string& what, const std::string& detail = "")
     std::fflush(stdout);
 }
 
-// Under emulation the first frame can come long after the window: until
-// then the window is black.
-bool waitForWhite(const VirtualDisplay& display, std::chrono::seconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        const Image image = display.screenshot();
-        for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-            if (image.rgb[i] == 255 && image.rgb[i + 1] == 255 && image.rgb[i + 2] == 255)
-                return true;
-        std::this_thread::sleep_for(500ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-}
-
 std::vector<std::string> unexpectedLines(const std::string& output, const std::vector<std::regex>& allowed)
 {
     std::vector<std::string> unexpected;
@@ -104,7 +89,7 @@ int main(int argc, char** argv)
     const std::string titled = display.run("xdotool search --name '^Quillmere$'");
     check(std::count(titled.begin(), titled.end(), '\n') == 1, "it is the only one", titled);
 
-    check(waitForWhite(display, 120s), "it draws a first frame");
+    check(display.waitForFirstFrame(120s), "it draws a first frame");
     std::this_thread::sleep_for(3s);
     const Geometry g = display.geometryOnceSized(window, kWidth, kHeight);
     check(g.x == 0 && g.y == 0 && g.width == kWidth && g.height == kHeight, "it covers the whole screen",
