@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# Sourced by the board's steps, over system.sh: a board under qemu, seen
+# Sourced by the board's steps, over containers.sh: a board under qemu, seen
 # and typed on through its monitor, and a serial console logged in as root.
 # The caller sets vm (its folder), kernel, initrd and picture_check.
-. "$(dirname "${BASH_SOURCE[0]}")/system.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/containers.sh"
 
 # board_of [MACHINE [SUITE]]: sets arch and suite, amd64 and bookworm unless given.
 # shellcheck disable=SC2034  # arch and suite are for the caller

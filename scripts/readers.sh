@@ -1,57 +1,8 @@
 # shellcheck shell=bash
-# Sourced by scripts/prove-user-guides and scripts/prove-developer-guides,
-# over system.sh: fresh Debian systems as containers, each with a reader.
-. "$(dirname "${BASH_SOURCE[0]}")/system.sh"
-
-# fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in FOLDER,
-# apt's archive the cache's ARCHIVE, with this machine's certificate
-# authorities, as Debian's installer leaves them.
-fresh_system() {
-    local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
-    minbase=$(minbase_tar "$suite")
-    mkdir -p "$archive/partial"
-    forget_system "$root"
-    mkdir -p "$root" && tar --xattrs -C "$root" -xf "$minbase"
-    printf '[Files]\nBind=%s:/var/cache/apt/archives\n' "$archive" >"$root.nspawn"
-    # No sync after each file: a system that lives for one proof need not survive a crash.
-    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
-    if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
-        mkdir -p "$root/usr/local/share/ca-certificates"
-        cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
-    fi
-}
-
-# minbase_tar SUITE: a tar of SUITE's minbase system with the installer's
-# sources, made once by mmdebstrap and kept; systems made at once wait here
-# for the first.
-minbase_tar() {
-    local made=$system_cache/debian-$1-minbase-with-updates.tar hooks=()
-    # Debian 12's /usr merged by mmdebstrap's hook, not usrmerge (perl and all).
-    [ "$1" != bookworm ] || hooks=(--hook-dir=/usr/share/mmdebstrap/hooks/merged-usr)
-    mkdir -p "$system_cache"
-    (
-        flock 9
-        if [ ! -f "$made" ]; then
-            logged "$made.log" mmdebstrap --variant=minbase "${hooks[@]}" --format=tar "$1" "$made.tmp" \
-                "deb http://deb.debian.org/debian $1 main" "deb http://deb.debian.org/debian $1-updates main" \
-                "deb http://deb.debian.org/debian-security $1-security main"
-            mv "$made.tmp" "$made" && rm -f "$made.log"
-        fi
-    ) 9>"$system_cache/debian-$1.lock"
-    echo "$made"
-}
-
-# forget_system FOLDER: a system unmounted and removed.
-forget_system() {
-    unmount_under "$1"
-    rm -rf --one-file-system "${1:?}" "$1.nspawn"
-}
-
-# inside ROOT COMMAND: a shell command, as root, in ROOT, in a clean environment.
-inside() {
-    in_system "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        LANG=C.UTF-8 TERM=dumb /bin/bash -c "$2"
-}
+# Sourced by scripts/prove-user-guides and scripts/prove-developer-guides:
+# the guides' readers, each on a fresh Debian system of their own.
+. "$(dirname "${BASH_SOURCE[0]}")/containers.sh"
+. "$project_root/scripts/versions.sh"
 
 home=/home/reader # the reader's own
 
@@ -106,8 +57,8 @@ open_suite() {
 need_release() {
     [ -z "${dist:-}" ] || return 0
     name=$(release_name)
-    debian_version=$(debian_version) debian_version=$name-${debian_version##*-}
-    dist=$(realpath -m "$project_root/build/dist/$name")
+    debian_version=$(source_version "$name")
+    dist=$(release_folder "$name")
     [ -f "$dist/quillmere_$debian_version.dsc" ] &&
         cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$dist/quillmere-$name.tar.gz" ||
         fail "no release of the committed HEAD in $dist: run scripts/release first"

@@ -43,22 +43,6 @@ need_proof_packages() {
     need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
 }
 
-# The fresh systems' downloads; an apt archive is for systems that follow
-# each other (apt locks it, and does not wait).
-# shellcheck disable=SC2034  # for the steps that make systems
-system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
-
-# need_containers: systemd-nspawn, which removes its state in
-# /run/systemd/nspawn only from a tmpfs: one is mounted there, once.
-need_containers() {
-    need_packages systemd-container
-    mkdir -p /run/systemd/nspawn
-    (
-        flock 9
-        [ "$(stat -f -c %T /run/systemd/nspawn)" = tmpfs ] || mount -t tmpfs -o mode=755 tmpfs /run/systemd/nspawn
-    ) 9>/run/systemd/nspawn.lock
-}
-
 # mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT (unmount_under undoes it).
 mount_for_chroot() {
     mount -t proc proc "$1/proc" && mount --rbind /sys "$1/sys" && mount --rbind /dev "$1/dev"

@@ -11,6 +11,7 @@
 set -euo pipefail
 source=$1 version=$2
 . "$(dirname "$0")/../../scripts/common.sh"
+. "$project_root/scripts/versions.sh"
 project_root=$source
 
 # dep5_of_all_files copyright|name|licence COPYRIGHT_FILE: what a
