@@ -93,14 +93,12 @@ console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 power_on() {
     start_machine "$1" "$2"
     within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"
-    if ! panicked; then
-        quiet_kernel
-        return 0
+    if panicked; then
+        echo "the kernel panicked before any login (see $vm/$2-panic-serial.log); powered on once more"
+        kill "$qemu_pid" && wait "$qemu_pid" || true
+        mv "$serial_log" "$vm/$2-panic-serial.log"
+        start_machine "$1" "$2"
     fi
-    echo "the kernel panicked before any login (see $vm/$2-panic-serial.log); powered on once more"
-    kill "$qemu_pid" && wait "$qemu_pid" || true
-    mv "$serial_log" "$vm/$2-panic-serial.log"
-    start_machine "$1" "$2"
     wait_for_login 0 360
 }
 # shellcheck disable=SC2154,SC2034  # the machine's settings are the caller's, powered_on for the caller

@@ -62,7 +62,8 @@ need_build_dependencies() {
 build_packages=(g++ cmake make libglut-dev libglu1-mesa-dev libgl1-mesa-dri)
 debian_packages=(dpkg-dev debhelper fakeroot lintian devscripts git appstream gnupg)
 virtual_display_packages=(xvfb xauth imagemagick)
-harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils)
+harness_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev xdotool x11-utils xz-utils)
+test_packages=("${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}")
 # The architectures the field is proven on under qemu-user: a preset and a
 # cmake/linux-ARCH.cmake each, naming its compiler's triplet and emulator.
 cross_architectures=() cross_packages=(qemu-user)

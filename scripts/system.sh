@@ -40,7 +40,7 @@ logged() {
 
 # need_proof_packages PACKAGE...: what a proof builds and checks with, and those.
 need_proof_packages() {
-    need_packages "${build_packages[@]}" "${virtual_display_packages[@]}" "${harness_packages[@]}" "$@"
+    need_packages "${test_packages[@]}" "$@"
 }
 
 # mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT (unmount_under undoes it).
