@@ -1,10 +1,9 @@
-// Debian's three browser engines behind one interface, for the page's tests:
-// launch(name) gives a browser with open(url, { width, height, pixelRatio,
-// mobile, before }), watched(file) (the copy to serve, watched as one from
-// disk), can (what else its driver can do) and close(); a page has
-// evaluate, waitFor, press ('Control+q'), click, resize, screenshot (PNG),
-// size, close, and problems(alsoAllowed): what it printed, threw, had
-// blocked or asked for beyond itself and its data: addresses.
+// Debian's three browser engines behind one interface. launch(name) gives a
+// browser: open(url, { width, height, pixelRatio, mobile, before }),
+// watched(file) (a copy to serve, watched as if opened from disk), can
+// (what else its driver can do) and close(). A page has evaluate, waitFor,
+// press ('Control+q'), click, resize, hide, show, screenshot (PNG), size,
+// problems(alsoAllowed) and close.
 
 const engines = {
     chromium: () => require('./playwright_browsers.js').launchChromium(),

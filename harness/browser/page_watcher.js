@@ -1,8 +1,8 @@
 // What every driver puts into each page before its scripts, and reads back.
 
-// Each frame begins by clearing the whole canvas, the page's only fillRect
-// over all of it: its times are the swaps'. What the policy blocks is kept;
-// for a driver that hears no console, the console and uncaught errors too.
+// swapTimes: each frame begins with the page's only fillRect over the whole
+// canvas. pageProblems: what the policy blocks and, for a driver that hears
+// no console (keepConsole), what the page prints and throws.
 function watchPage(keepConsole) {
     window.swapTimes = [];
     const fillRect = CanvasRenderingContext2D.prototype.fillRect;
@@ -29,8 +29,8 @@ function watchPage(keepConsole) {
     addEventListener('unhandledrejection', event => unlessHandled(event, `uncaught: ${event.reason}`));
 }
 
-// A page asks for itself and for its embedded data: addresses, nothing else.
-const strayRequests = (allowed, requests) =>
-    requests.filter(url => !allowed.includes(url) && !url.startsWith('data:')).map(url => `asked for ${url}`);
+// The problems: KEPT, and each request but for ALLOWED and the page's embedded data: addresses.
+const problemsOf = (kept, allowed, requests) => [...kept, ...requests
+    .filter(url => !allowed.includes(url) && !url.startsWith('data:')).map(url => `asked for ${url}`)];
 
-module.exports = { watchPage, strayRequests };
+module.exports = { watchPage, problemsOf };

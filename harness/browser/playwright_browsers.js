@@ -4,27 +4,34 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium, firefox } = require('playwright-core');
-const { watchPage, strayRequests } = require('./page_watcher.js');
+const { watchPage, problemsOf } = require('./page_watcher.js');
 
 // The browser named by VARIABLE, else the first of NAMES on PATH.
-function findBrowser(variable, names, packageName) {
-    if (process.env[variable])
-        return process.env[variable];
-    for (const folder of (process.env.PATH || '').split(path.delimiter))
-        for (const name of names) {
-            const candidate = path.join(folder, name);
-            if (fs.existsSync(candidate))
-                return candidate;
-        }
-    throw new Error(`no ${names[0]} on PATH: install Debian's ${packageName}, or set ${variable}`);
+function findBrowser(variable, names) {
+    const onPath = (process.env.PATH || '').split(path.delimiter).flatMap(folder => names.map(name => path.join(folder, name)));
+    const found = process.env[variable] || onPath.find(candidate => fs.existsSync(candidate));
+    if (!found)
+        throw new Error(`no ${names[0]} on PATH: install Debian's ${names[0]}, or set ${variable}`);
+    return found;
+}
+
+// Headless tabs never leave sight: the page is told it is hidden or shown,
+// as a browser tells a page behind another tab.
+function tellHidden(hidden) {
+    delete document.hidden;
+    delete document.visibilityState;
+    if (hidden)
+        Object.defineProperties(document, { hidden: { value: true, configurable: true },
+            visibilityState: { value: 'hidden', configurable: true } });
+    document.dispatchEvent(new Event('visibilitychange'));
 }
 
 class Page {
-    constructor(page, context) {
+    constructor(page) {
         this.page = page;
-        this.context = context;
         this.messages = [];
         this.requests = [];
+        this.screenshots = 0;
         page.on('console', message => this.messages.push(`${message.type()}: ${message.text()}`));
         page.on('pageerror', error => this.messages.push(`uncaught: ${error.message}`));
         page.on('request', request => this.requests.push(request.url()));
@@ -37,49 +44,33 @@ class Page {
     click(x, y, button = 'left') { return this.page.mouse.click(x, y, { button }); }
     tap(x, y) { return this.page.touchscreen.tap(x, y); }
     resize(width, height) { return this.page.setViewportSize({ width, height }); }
+    hide() { return this.page.evaluate(tellHidden, true); }
+    show() { return this.page.evaluate(tellHidden, false); }
     // No style put in to hide the caret: the page's policy would block it.
-    async screenshot() {
-        if (!this.devtools)
-            return this.page.screenshot({ caret: 'initial' });
-        const { data } = await this.devtools.send('Page.captureScreenshot', { format: 'png' });
-        return Buffer.from(data, 'base64');
+    screenshot() {
+        ++this.screenshots;
+        return this.page.screenshot({ caret: 'initial' });
     }
 
     async problems(alsoAllowed = []) {
-        const blocked = await this.page.evaluate(() => window.pageProblems);
-        const problems = [...this.messages, ...blocked, ...strayRequests([this.page.url(), ...alsoAllowed], this.requests)];
+        const kept = [...this.messages, ...await this.page.evaluate(() => window.pageProblems)];
+        const problems = problemsOf(kept, [this.page.url(), ...alsoAllowed], this.requests);
         return this.driversOwn ? this.driversOwn(problems) : problems;
     }
 
-    // These drivers' tabs never leave sight: the page is told it is hidden,
-    // as a browser tells a page behind another tab.
-    hide() { return this.page.evaluate(() => {
-        for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])
-            Object.defineProperty(document, name, { configurable: true, get: () => value });
-        document.dispatchEvent(new Event('visibilitychange'));
-    }); }
-    show() { return this.page.evaluate(() => {
-        delete document.hidden;
-        delete document.visibilityState;
-        document.dispatchEvent(new Event('visibilitychange'));
-    }); }
-
-    close() { return this.context.close(); }
+    close() { return this.page.context().close(); }
 }
 
-function wrap(browser, extra) {
+function wrap(browser, { can, pageExtras }) {
     return {
-        can: extra.can,
+        can: { ...can, hide: 'told it is hidden' },
         watched: file => file, // every page and frame is watched already
-        // A context of its own for each page, with its size and density.
-        async open(url, { width = 1280, height = 800, pixelRatio = 1, mobile = false, before } = {}) {
+        async open(url, { width = 1280, height = 800, pixelRatio = 1, mobile, before } = {}) {
             const context = await browser.newContext({
-                viewport: { width, height }, deviceScaleFactor: pixelRatio,
-                ...(mobile ? { isMobile: true, hasTouch: true } : {}),
-            });
+                viewport: { width, height }, deviceScaleFactor: pixelRatio, isMobile: mobile, hasTouch: mobile });
             const page = await context.newPage();
-            const opened = new Page(page, context);
-            Object.assign(opened, extra.pageExtras(opened));
+            const opened = new Page(page);
+            Object.assign(opened, pageExtras(opened));
             await page.addInitScript(watchPage, false);
             if (before)
                 await page.addInitScript(before);
@@ -94,50 +85,45 @@ function wrap(browser, extra) {
 // screenshot holds the very greys the page drew.
 async function launchChromium() {
     const browser = await chromium.launch({
-        executablePath: findBrowser('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome'], 'chromium'),
+        executablePath: findBrowser('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']),
         args: ['--disable-gpu', '--disable-quic', '--force-color-profile=srgb'],
     });
     return wrap(browser, {
-        can: { phone: true, mobile: true, pixelRatioChange: true, fractionalPixelRatio: true, pdf: true,
-            hide: 'told it is hidden' },
+        can: { phone: true, mobile: true, pixelRatioChange: true, fractionalPixelRatio: true, pdf: true },
         pageExtras: opened => ({
             pdf: ({ landscape }) => opened.page.pdf({ format: 'A4', landscape }),
-            // A move to a screen of another density; playwright knows
-            // nothing of it, so screenshots then go through DevTools too.
+            // Playwright knows no change of density: DevTools makes it, and
+            // takes the screenshots from then on.
             async setPixelRatio(pixelRatio) {
-                opened.devtools = await opened.context.newCDPSession(opened.page);
+                const devtools = await opened.page.context().newCDPSession(opened.page);
                 const { width, height } = opened.size;
-                await opened.devtools.send('Emulation.setDeviceMetricsOverride',
+                await devtools.send('Emulation.setDeviceMetricsOverride',
                     { width, height, deviceScaleFactor: pixelRatio, mobile: false });
+                opened.screenshot = async () =>
+                    Buffer.from((await devtools.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
             },
         }),
     });
 }
 
 async function launchFirefox() {
+    const stylesHash = `'sha256-${crypto.createHash('sha256').update('body {}').digest('base64')}'`;
     const browser = await firefox.launch({
         channel: 'moz-firefox',
-        executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox'], 'firefox-esr'),
+        executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox']),
     });
     return wrap(browser, {
-        can: { phone: true, mobile: false, pixelRatioChange: false, fractionalPixelRatio: true, pdf: false,
-            hide: 'told it is hidden' },
-        pageExtras: opened => {
-            // Playwright puts a style, 'body {}', into the page before each
-            // screenshot in Firefox; the policy's reports of it are the
-            // driver's, one of each kind a screenshot.
-            let screenshots = 0;
-            const screenshot = opened.screenshot.bind(opened);
-            const stylesHash = `'sha256-${crypto.createHash('sha256').update('body {}').digest('base64')}'`;
-            return {
-                screenshot: () => (++screenshots, screenshot()),
-                driversOwn: problems => {
-                    let blocked = screenshots;
-                    return problems.filter(problem => !problem.includes(stylesHash) &&
-                        !(problem === 'blocked by the policy (style-src-elem): inline' && blocked-- > 0));
-                },
-            };
-        },
+        can: { phone: true, mobile: false, pixelRatioChange: false, fractionalPixelRatio: true, pdf: false },
+        // Playwright puts the style 'body {}' into the page for each
+        // screenshot: the policy's reports of it, one of each kind a
+        // screenshot, are the driver's.
+        pageExtras: opened => ({
+            driversOwn: problems => {
+                let blocked = opened.screenshots;
+                return problems.filter(problem => !problem.includes(stylesHash) &&
+                    !(problem === 'blocked by the policy (style-src-elem): inline' && blocked-- > 0));
+            },
+        }),
     });
 }
 

@@ -8,7 +8,7 @@ const { fileURLToPath, pathToFileURL } = require('node:url');
 const { Builder, Button, Key, Origin } = require('selenium-webdriver');
 const { DriverService } = require('selenium-webdriver/remote');
 const { findFreePort } = require('selenium-webdriver/net/portprober');
-const { watchPage, strayRequests } = require('./page_watcher.js');
+const { watchPage, problemsOf } = require('./page_watcher.js');
 
 // An X server (harness/virtual-screen), which prints its display once ready.
 function startDisplay() {
@@ -25,8 +25,8 @@ function startDisplay() {
     });
 }
 
-// A driver on a free port, its browsers at pixelRatio, compositing in
-// software as Chromium does here (GL on llvmpipe costs far more processor).
+// A driver on a free port for browsers at pixelRatio, compositing in
+// software: GL on llvmpipe costs far more processor.
 async function startDriver(display, pixelRatio) {
     const port = await findFreePort();
     const service = new DriverService('WebKitWebDriver', {
@@ -36,10 +36,20 @@ async function startDriver(display, pixelRatio) {
     return { service, url: await service.start(5000) };
 }
 
+// Whether CHECK comes true within TIMEOUT ms, asked every 50 ms.
+async function poll(check, timeout) {
+    const until = Date.now() + timeout;
+    while (!(await check())) {
+        if (Date.now() > until)
+            return false;
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    return true;
+}
+
 // The names the tests press, in WebDriver's keys.
 const keys = { Escape: Key.ESCAPE, Enter: Key.ENTER, Space: ' ', ArrowLeft: Key.ARROW_LEFT, F2: Key.F2,
     Control: Key.CONTROL, Alt: Key.ALT, Meta: Key.META };
-const buttons = { left: Button.LEFT, middle: Button.MIDDLE, right: Button.RIGHT };
 
 class Page {
     constructor(driver, url) {
@@ -47,59 +57,50 @@ class Page {
         this.url = url;
     }
 
-    // The function runs in the page, and its promise, if any, is awaited.
+    // FN runs in the page; its promise, if any, is awaited.
     async evaluate(fn, arg) {
         const { failed, value } = await this.driver.executeAsyncScript(`const done = arguments[1];
             Promise.resolve().then(() => (${fn})(arguments[0])).then(
-                value => done({ value }), error => done({ failed: String(error && error.stack || error) }));`,
-        arg === undefined ? null : arg);
+                value => done({ value }), error => done({ failed: String(error?.stack || error) }));`, arg ?? null);
         if (failed)
             throw new Error(`in the page: ${failed}`);
         return value;
     }
 
     async waitFor(fn, arg, timeout) {
-        const until = Date.now() + timeout;
-        while (!(await this.evaluate(fn, arg))) {
-            if (Date.now() > until)
-                throw new Error(`waited ${timeout} ms for ${fn}`);
-            await new Promise(resolve => setTimeout(resolve, 50));
-        }
+        if (!(await poll(() => this.evaluate(fn, arg), timeout)))
+            throw new Error(`waited ${timeout} ms for ${fn}`);
     }
 
     // A key, or a chord such as 'Control+q': pressed in order, released in reverse.
-    async press(key) {
+    press(key) {
         const values = key.split('+').map(name => keys[name] || name);
-        let actions = this.driver.actions();
-        for (const value of values)
-            actions = actions.keyDown(value);
-        for (const value of values.reverse())
-            actions = actions.keyUp(value);
-        await actions.perform();
+        const actions = this.driver.actions();
+        values.forEach(value => actions.keyDown(value));
+        values.reverse().forEach(value => actions.keyUp(value));
+        return actions.perform();
     }
 
-    async click(x, y, button = 'left') {
-        await this.driver.actions().move({ x, y, origin: Origin.VIEWPORT, duration: 0 })
-            .press(buttons[button]).release(buttons[button]).perform();
+    click(x, y, button = 'left') {
+        const pressed = Button[button.toUpperCase()];
+        return this.driver.actions().move({ x, y, origin: Origin.VIEWPORT, duration: 0 })
+            .press(pressed).release(pressed).perform();
     }
 
-    // WebDriver sizes the window, toolbar and all: corrected by the frame's share.
+    get window() { return this.driver.manage().window(); }
+
+    // WebDriver sizes the window, toolbar and all: corrected by the frame's
+    // share once the page has learnt each new size.
     async resize(width, height) {
         const viewport = () => this.evaluate(() => [innerWidth, innerHeight]);
         for (let tries = 0; tries < 3; ++tries) {
             const shown = await viewport();
             if (shown[0] === width && shown[1] === height)
                 break;
-            const rect = await this.driver.manage().window().getRect();
-            await this.driver.manage().window().setRect(
+            const rect = await this.window.getRect();
+            await this.window.setRect(
                 { x: 0, y: 0, width: rect.width + width - shown[0], height: rect.height + height - shown[1] });
-            // The page learns its new size a moment later.
-            for (const until = Date.now() + 5000; Date.now() < until;) {
-                const now = await viewport();
-                if (now[0] !== shown[0] || now[1] !== shown[1])
-                    break;
-                await new Promise(resolve => setTimeout(resolve, 50));
-            }
+            await poll(async () => String(await viewport()) !== String(shown), 5000);
         }
         this.size = { width, height };
         const shown = await viewport();
@@ -107,18 +108,15 @@ class Page {
             throw new Error(`the viewport is ${shown.join('x')}, not ${width}x${height}`);
     }
 
-    // A window put out of sight (minimised), and back.
-    async hide() { await this.driver.manage().window().minimize(); }
-    async show() { await this.driver.manage().window().setRect({ x: 0, y: 0 }); }
+    hide() { return this.window.minimize(); }
+    show() { return this.window.setRect({ x: 0, y: 0 }); }
 
     async screenshot() { return Buffer.from(await this.driver.takeScreenshot(), 'base64'); }
 
     async problems(alsoAllowed = []) {
-        const { problems, requests } = await this.evaluate(() => ({
-            problems: window.pageProblems,
-            requests: performance.getEntriesByType('resource').map(entry => entry.name),
-        }));
-        return [...problems, ...strayRequests([this.url, ...alsoAllowed], requests)];
+        const [kept, requests] = await this.evaluate(() =>
+            [window.pageProblems, performance.getEntriesByType('resource').map(entry => entry.name)]);
+        return problemsOf(kept, [this.url, ...alsoAllowed], requests);
     }
 
     async close() {
@@ -132,17 +130,16 @@ class Page {
 // watcher first, before the page's policy, which then applies to the rest.
 let copies;
 function watchedCopy(file, before) {
-    copies = copies || fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-webkit-'));
-    const copy = path.join(copies, String(fs.readdirSync(copies).length));
-    fs.mkdirSync(copy);
+    copies ??= fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-webkit-'));
+    const copy = path.join(fs.mkdtempSync(path.join(copies, 'page-')), path.basename(file));
     const watcher = `<script>(${watchPage})(true);${before ? `(${before})();` : ''}</script>`;
     const page = fs.readFileSync(file, 'utf8');
-    const first = /<meta http-equiv="Content-Security-Policy"|<title>|<script/.exec(page);
-    fs.writeFileSync(path.join(copy, path.basename(file)), page.slice(0, first.index) + watcher + page.slice(first.index));
-    return path.join(copy, path.basename(file));
+    const first = /<meta http-equiv="Content-Security-Policy"|<title>|<script/.exec(page).index;
+    fs.writeFileSync(copy, page.slice(0, first) + watcher + page.slice(first));
+    return copy;
 }
-const watchedUrl = (url, before) =>
-    url.startsWith('file:') ? pathToFileURL(watchedCopy(fileURLToPath(url), before)).href : url;
+
+const endSession = started => started.page?.close().catch(() => {});
 
 async function launchWebKit() {
     const xvfb = await startDisplay();
@@ -160,11 +157,11 @@ async function launchWebKit() {
         async open(url, { width = 1280, height = 800, pixelRatio = 1, before } = {}) {
             const started = await driverFor(pixelRatio);
             // A driver holds one session: one a failed test left goes first.
-            if (started.page)
-                await started.page.close().catch(() => {});
-            const driver = await new Builder().usingServer(started.url).withCapabilities({ browserName: 'MiniBrowser' }).build();
-            const page = started.page = new Page(driver, watchedUrl(url, before));
-            await driver.manage().setTimeouts({ script: 50000 });
+            await endSession(started);
+            const driver = await new Builder().usingServer(started.url)
+                .withCapabilities({ browserName: 'MiniBrowser', timeouts: { script: 50000 } }).build();
+            const watched = url.startsWith('file:') ? pathToFileURL(watchedCopy(fileURLToPath(url), before)).href : url;
+            const page = started.page = new Page(driver, watched);
             await driver.get('about:blank');
             await page.resize(width, height);
             await driver.get(page.url);
@@ -174,8 +171,7 @@ async function launchWebKit() {
         async close() {
             for (const starting of drivers.values()) {
                 const started = await starting;
-                if (started.page)
-                    await started.page.close().catch(() => {});
+                await endSession(started);
                 await started.service.kill();
             }
             xvfb.child.kill();
