@@ -35,16 +35,21 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # can_be_root COMMAND: whether this shell is root or has sudo; if not, it
-# prints COMMAND for the reader to run as root.
+# says to run COMMAND as root.
 can_be_root() {
     [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
     echo "As root, run: $1" >&2
     return 1
 }
 
-# as_root COMMAND...: runs it as root, through sudo unless this shell is root.
+# as_root COMMAND...: the command as root, through sudo unless this shell is root.
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# need_root WHAT: stops unless this shell is root, saying what needs it.
+need_root() {
+    [ "$(id -u)" -eq 0 ] || fail "$(basename "$0") $1: run it as root"
 }
 
 # mark_proven STAMP COMMIT: files proven at COMMIT, to be reused there;

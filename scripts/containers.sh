@@ -29,7 +29,6 @@ in_system() {
         /bin/sh -c '[ ! -e /proc/self/autogroup ] || echo "$0" >/proc/self/autogroup; exec "$@"' "$(nice)" "$@"
 }
 
-
 # fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in FOLDER,
 # apt's archive the cache's ARCHIVE, with this machine's certificate
 # authorities, as Debian's installer leaves them.
@@ -49,8 +48,7 @@ fresh_system() {
 }
 
 # minbase_tar SUITE: a tar of SUITE's minbase system with the installer's
-# sources, made once by mmdebstrap and kept; systems made at once wait here
-# for the first.
+# sources, made once and kept; systems made at once wait for the first.
 minbase_tar() {
     local made=$system_cache/debian-$1-minbase-with-updates.tar hooks=()
     # Debian 12's /usr merged by mmdebstrap's hook, not usrmerge (perl and all).

@@ -89,7 +89,7 @@ console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 
 # power_on IMAGE NAME: boots IMAGE, sets powered_on, and waits for the
 # serial console's login; the machine stops with the step. A kernel that
-# panics on the way (rarely, under emulation) is logged, and boots again.
+# panics on the way is logged, and boots again.
 power_on() {
     start_machine "$1" "$2"
     within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"
@@ -145,8 +145,8 @@ logged_in_since() {
     grep -q 'root@' <<<"$since"
 }
 
-# capture NAME: the screen in $vm/NAME.ppm; sets width and height; status 2
-# when the monitor gives no screendump.
+# capture NAME: the screen in $vm/NAME.ppm, setting width and height;
+# status 2 when the monitor gives no screendump.
 # shellcheck disable=SC2034  # width and height are for the caller
 capture() {
     rm -f "$vm/$1.ppm"
@@ -157,7 +157,7 @@ capture() {
 
 # drawing NAME: the step the picture check finds in a capture of the drawing
 # alone, white at its corners (no black bars); status 1, saying why, when
-# it shows something else, 2 when there is no screen.
+# not, 2 when there is no screen.
 # shellcheck disable=SC2154  # picture_check is the caller's
 drawing() {
     capture "$1" || return 2

@@ -2,9 +2,8 @@
 # Sourced by the steps that install what they need; the lists of it.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# apt waits for another's dpkg (unattended upgrades, another step) rather
-# than failing; an update does not, so the steps' apt-get take turns (a lock
-# of the lists' folder).
+# apt waits for another's dpkg (unattended upgrades, another step); an
+# update fails at once, so the steps' apt-get take turns on a lock of the lists.
 apt_waits=(-o DPkg::Lock::Timeout=300)
 
 # apt_get ARGUMENT...: apt-get as root, unasked, after any other step's;
@@ -19,7 +18,15 @@ apt_get() {
     return "$status"
 }
 
-# need_packages PACKAGE...: installs those missing, as root or through sudo.
+# apt_install WHAT ARGUMENT...: WHAT the step misses, by apt-get update and
+# apt-get ARGUMENT... as root; it says so, and what it could not install.
+apt_install() {
+    can_be_root "apt-get update && apt-get ${*:2}" || return
+    echo "Installing $1" >&2
+    apt_get update && apt_get "${@:2}" || { echo "Could not install: $1" >&2; return 1; }
+}
+
+# need_packages PACKAGE...: installs those missing.
 need_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
         echo "Not a Debian system: make sure these are installed: $*" >&2
@@ -30,13 +37,7 @@ need_packages() {
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null ||
             missing+=("$package")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-
-    local install=(install -y --no-install-recommends "${missing[@]}")
-    can_be_root "apt-get update && apt-get ${install[*]}" || return
-    echo "Installing ${missing[*]}" >&2
-    apt_get update && apt_get "${install[@]}" ||
-        { echo "Could not install: ${missing[*]}" >&2; return 1; }
+    [ ${#missing[@]} -eq 0 ] || apt_install "${missing[*]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # need_architecture ARCH: adds a foreign dpkg architecture when it is missing.
@@ -52,11 +53,8 @@ need_build_dependencies() {
     local options=()
     [ -z "${1:-}" ] || options+=(-a "$1")
     [ -z "${2:-}" ] || options+=(-P "$2")
-    dpkg-checkbuilddeps "${options[@]}" >/dev/null 2>&1 && return 0
-    can_be_root "apt-get build-dep ${options[*]} ./" || return
-    echo "Installing the build dependencies of debian/control ${options[*]}" >&2
-    apt_get update && apt_get build-dep -y "${options[@]}" ./ ||
-        { echo "Could not install the build dependencies" >&2; return 1; }
+    dpkg-checkbuilddeps "${options[@]}" >/dev/null 2>&1 ||
+        apt_install "the build dependencies of debian/control ${options[*]}" build-dep -y "${options[@]}" ./
 }
 
 build_packages=(g++ cmake make libglut-dev libglu1-mesa-dev libgl1-mesa-dri)
@@ -77,7 +75,7 @@ done
 # Debian's suites, the boards' architectures (the release carries their
 # packages) and the machines a board's image boots on under qemu.
 debian_suites=(bookworm trixie)
-release_suite=bookworm # the release is built there, and its reader proven there
+release_suite=bookworm # the release's build, and its reader's proof
 board_architectures=(arm64 armhf)
 board_machines=(amd64 arm64)
 # The checkers (label lint); the Nu Html Checker runs on Java.

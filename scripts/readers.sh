@@ -4,15 +4,20 @@
 . "$(dirname "${BASH_SOURCE[0]}")/containers.sh"
 . "$project_root/scripts/versions.sh"
 
-home=/home/reader # the reader's own
+home=/home/reader
+
+# install_in ROOT PACKAGE...: the packages installed in the system at ROOT.
+install_in() {
+    inside "$1" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ${*:2} >/dev/null"
+}
 
 # add_reader ROOT [sudo]: the guides' reader, "reader", an ordinary user;
 # with sudo, as a desktop's first user, but with no password to type.
 add_reader() {
     inside "$1" "useradd --create-home --shell /bin/bash reader"
     [ "${2:-}" = sudo ] || return 0
-    inside "$1" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null &&
-        usermod -aG sudo reader && echo 'reader ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/reader"
+    install_in "$1" sudo
+    inside "$1" "usermod -aG sudo reader && echo 'reader ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/reader"
 }
 
 # hand ROOT FOLDER FILE...: the files, the reader's own, in FOLDER of the root.
@@ -53,23 +58,29 @@ open_suite() {
     at_exit name_what_failed
 }
 
-# need_release: sets name, debian_version and dist, HEAD's release folder.
+# need_release: sets name, debian_version, dist (HEAD's release folder) and
+# tarball, the upstream tarball there.
 need_release() {
     [ -z "${dist:-}" ] || return 0
     name=$(release_name)
     debian_version=$(source_version "$name")
     dist=$(release_folder "$name")
+    tarball=$dist/quillmere-$name.tar.gz
     [ -f "$dist/quillmere_$debian_version.dsc" ] &&
-        cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$dist/quillmere-$name.tar.gz" ||
+        cmp -s "$("$project_root/scripts/upstream-tarball" "$logs")" "$tarball" ||
         fail "no release of the committed HEAD in $dist: run scripts/release first"
 }
 
-# follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, run by the reader in FOLDER.
+# follow ROOT FOLDER GUIDE BLOCK...: the guide's blocks, run by the reader in
+# FOLDER, each logged as SYSTEM-BLOCK.log; follow_as USER ROOT ...: by USER.
 follow() {
-    local root=$1 folder=$2 guide=$3 block
-    shift 3
+    follow_as reader "$@"
+}
+follow_as() {
+    local user=$1 root=$2 folder=$3 guide=$4 block
+    shift 4
     for block in "$@"; do
-        logged "$logs/$system-$block.log" "$project_root/scripts/guide" run --root "$root" --user reader --in "$folder" "$guide" "$block"
+        logged "$logs/$system-$block.log" "$project_root/scripts/guide" run --root "$root" --user "$user" --in "$folder" "$guide" "$block"
     done
 }
 
@@ -103,7 +114,7 @@ processor_seconds() {
 
 # clone_in FOLDER [OWNER]: git, and a clone of HEAD in FOLDER of the system.
 clone_in() {
-    inside "$root" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git >/dev/null"
+    install_in "$root" git
     git clone --quiet --no-local "$project_root" "$root$1"
     [ -z "${2:-}" ] || inside "$root" "chown -R $2:$2 $1"
 }

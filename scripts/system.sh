@@ -2,11 +2,6 @@
 # Sourced by the steps that change the machine, over packages.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
-# need_root WHAT: stops unless this shell is root, saying what needs it.
-need_root() {
-    [ "$(id -u)" -eq 0 ] || fail "$(basename "$0") $1: run it as root"
-}
-
 # at_exit COMMAND: runs the shell command when the step ends, the last given first.
 at_exit_commands=()
 at_exit() {
