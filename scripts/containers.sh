@@ -31,7 +31,7 @@ in_system() {
 
 # fresh_system SUITE FOLDER [ARCHIVE]: a new minimal Debian SUITE in FOLDER,
 # apt's archive the cache's ARCHIVE, with this machine's certificate
-# authorities, as Debian's installer leaves them.
+# authorities.
 fresh_system() {
     local suite=$1 root=$2 archive=$system_cache/${3:-apt-$1} minbase
     minbase=$(minbase_tar "$suite")
@@ -39,7 +39,7 @@ fresh_system() {
     forget_system "$root"
     mkdir -p "$root" && tar --xattrs -C "$root" -xf "$minbase"
     printf '[Files]\nBind=%s:/var/cache/apt/archives\n' "$archive" >"$root.nspawn"
-    # No sync after each file: a system that lives for one proof need not survive a crash.
+    # No sync after each file: the system lives for one proof.
     echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
     if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
         mkdir -p "$root/usr/local/share/ca-certificates"

@@ -26,7 +26,7 @@ machine_for() {
         emulator="qemu-system-arm qemu-user-static binfmt-support arch-test"
     fi
     # shellcheck disable=SC2086  # the emulator's packages
-    need_proof_packages socat $emulator "${@:2}"
+    need_packages "${test_packages[@]}" socat $emulator "${@:2}"
     [ "$1" = arm64 ] || return 0
     [ -e /proc/sys/fs/binfmt_misc/status ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
     update-binfmts --enable qemu-aarch64 2>/dev/null || true
@@ -129,13 +129,10 @@ logins() {
 }
 
 # wait_for_login BEFORE SECONDS: root logged in more than BEFORE times, its
-# prompt shown since; then the kernel quietened.
+# prompt shown since; then the kernel quietened, to keep its messages out
+# of a command's output.
 wait_for_login() {
     within "$2" logged_in_since "$1" || fail "no login on the serial console after $2 s (see $serial_log)"
-    quiet_kernel
-}
-# quiet_kernel: no kernel message falls among a command's output.
-quiet_kernel() {
     on_machine 'dmesg --console-level emerg' >/dev/null
 }
 logged_in_since() {

@@ -1,6 +1,5 @@
 # shellcheck shell=bash
-# Sourced by scripts/prove-user-guides and scripts/prove-developer-guides:
-# the guides' readers, each on a fresh Debian system of their own.
+# Sourced by the guides' proofs: each reader on a fresh Debian system.
 . "$(dirname "${BASH_SOURCE[0]}")/containers.sh"
 . "$project_root/scripts/versions.sh"
 
@@ -49,8 +48,7 @@ open_suite() {
     need_packages mmdebstrap git autopkgtest dpkg-dev
     need_containers
     suite=$1 archive=apt-$1-$(basename "$0") started=$SECONDS processor_started=$(processor_seconds)
-    mkdir -p "$project_root/build/clean-systems"
-    roots=$(realpath "$project_root/build/clean-systems") logs=$roots/$suite-logs-$(basename "$0")
+    roots=$(realpath -m "$project_root/build/clean-systems") logs=$roots/$suite-logs-$(basename "$0")
     mkdir -p "$logs"
     local free
     free=$(($(df --output=avail -k "$roots" | tail -n 1) / 1048576))
@@ -98,7 +96,7 @@ new_system() {
     [ "$priority" = "$(nice)" ] || fail "the system's session runs at niceness $priority, not the step's $(nice)"
 }
 
-# passed MESSAGE: the system proved its part, and goes, its times said.
+# passed MESSAGE: the system proved its part and goes, its times said.
 passed() {
     local processor
     forget_system "$root"

@@ -21,7 +21,9 @@ unmount_under() {
 }
 
 # varied FOLDER TIMEZONE LOCALE UMASK COMMAND...: the command in FOLDER,
-# under that time zone, locale and umask.
+# under that time zone, locale and umask; steady: a build's, whoever runs it.
+# shellcheck disable=SC2034  # the steps' own
+steady=(UTC C.UTF-8 022)
 varied() (
     cd "$1" && umask "$4" && TZ=$2 LC_ALL=$3 "${@:5}"
 )
@@ -33,12 +35,7 @@ logged() {
     "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "$* (its log: $log)"; }
 }
 
-# need_proof_packages PACKAGE...: what a proof builds and checks with, and those.
-need_proof_packages() {
-    need_packages "${test_packages[@]}" "$@"
-}
-
-# mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT (unmount_under undoes it).
+# mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT.
 mount_for_chroot() {
     mount -t proc proc "$1/proc" && mount --rbind /sys "$1/sys" && mount --rbind /dev "$1/dev"
 }
