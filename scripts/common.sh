@@ -1,8 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # the list is for the steps that source this file
-# Sourced by every step and the shell tests. A step's usage is its header,
-# which -h and --help print. Helpers return a status, and set -e ends the
-# step at the first that fails, in a command substitution too; so none that
-# can fail is called in a condition (tests/install/fails_end_steps_test.sh).
+# Sourced by every step and the shell tests. A step's header is its usage
+# (-h, --help). Helpers return a status; set -e ends the step at the first
+# that fails, in a substitution too, so none that can fail is called in a
+# condition (tests/install/fails_end_steps_test.sh).
 shopt -s inherit_errexit
 
 # fail MESSAGE: says why the step stops; returns 1 for set -e to end it.

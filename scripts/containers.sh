@@ -5,7 +5,7 @@
 
 # The systems' downloads; an apt archive is for systems that follow each
 # other (apt locks it, and does not wait).
-system_cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmere
+system_cache=${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/quillmere
 
 # need_containers: systemd-nspawn, which removes its state in
 # /run/systemd/nspawn only from a tmpfs: one is mounted there, once.

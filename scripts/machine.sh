@@ -88,8 +88,8 @@ console_text() { on_machine "tr -s ' ' </dev/vcs$1"; }
 console_shows() { grep -qF "$2" <<<"$(console_text "$1")"; }
 
 # power_on IMAGE NAME: boots IMAGE, sets powered_on, and waits for the
-# serial console's login; the machine stops with the step. A kernel that
-# panics on the way is logged, and boots again.
+# serial console's login; the machine stops with the step. A kernel panic
+# on the way is logged, and it boots again.
 power_on() {
     start_machine "$1" "$2"
     within 360 up_or_panicked || fail "no login on the serial console after 360 s (see $serial_log)"

@@ -40,7 +40,7 @@ need_packages() {
     [ ${#missing[@]} -eq 0 ] || apt_install "${missing[*]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# need_architecture ARCH: adds a foreign dpkg architecture when it is missing.
+# need_architecture ARCH: the foreign dpkg architecture, added if missing.
 need_architecture() {
     dpkg --print-foreign-architectures | grep -x "$1" >/dev/null && return 0
     can_be_root "dpkg --add-architecture $1" || return

@@ -5,7 +5,7 @@
 
 home=/home/reader
 
-# install_in ROOT PACKAGE...: the packages installed in the system at ROOT.
+# install_in ROOT PACKAGE...: installs them in the system at ROOT.
 install_in() {
     inside "$1" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ${*:2} >/dev/null"
 }

@@ -28,11 +28,13 @@ varied() (
     cd "$1" && umask "$4" && TZ=$2 LC_ALL=$3 "${@:5}"
 )
 
-# logged LOG COMMAND...: the command, its output in LOG, whose end a failure shows.
+# logged LOG COMMAND...: the command, its output in LOG, whose end a failure
+# shows; appended to, as last_line's copy to /dev/stderr is.
 logged() {
     local log=$1
     shift
-    "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "$* (its log: $log)"; }
+    : >"$log"
+    "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "$* (its log: $log)"; }
 }
 
 # mount_for_chroot ROOT: the machine's proc, sys and dev in ROOT.

@@ -29,7 +29,7 @@ function watchPage(keepConsole) {
     addEventListener('unhandledrejection', event => unlessHandled(event, `uncaught: ${event.reason}`));
 }
 
-// The problems: KEPT, and each request but for ALLOWED and the page's embedded data: addresses.
+// KEPT, and each request but ALLOWED and the page's own data: addresses.
 const problemsOf = (kept, allowed, requests) => [...kept, ...requests
     .filter(url => !allowed.includes(url) && !url.startsWith('data:')).map(url => `asked for ${url}`)];
 

@@ -19,9 +19,13 @@ cd "$(dirname "$0")/../.."
 command_at='(^|[;&|({!] *|\\$\\(|if |elif |while |until |then |do |else )'
 
 # functions FILE...: each function's name and body, one line each, its
-# lines joined by " ; " so that each starts a command as it did.
+# lines joined by " ; " so that each starts a command as it did; a function
+# of one line ends there, and every function with its file.
 functions() {
-    awk '/^[a-z_]+\(\) \{/ { name = substr($1, 1, index($1, "(") - 1); print ""; printf "%s ", name; next }
+    awk 'FNR == 1 { name = "" }
+        /^[a-z_]+\(\) \{/ { name = substr($1, 1, index($1, "(") - 1); print ""; printf "%s ", name }
+        /^[a-z_]+\(\) \{.*\}$/ { body = $0; sub(/^[^{]*\{ */, "", body); sub(/ *\}$/, "", body); printf " ; %s", body; name = "" }
+        /^[a-z_]+\(\) \{/ { next }
         name != "" && /^}$/ { name = ""; next }
         name != "" { line = $0; sub(/^[ \t]+/, "", line); if (line !~ /^#/) printf " ; %s", line }
         END { print "" }' "$@" | grep .
@@ -115,6 +119,9 @@ quits() {
 quiet() {
     true
 }
+said() { echo "one line"; }
+exit 0
+quits_at_once() { exit 1; }
 LINES
 # Each row a command (its continuation indented): the rejected must each be
 # found, the accepted never.
@@ -168,7 +175,7 @@ missed=$(awk -F: 'FILENAME ~ /found$/ { if ($1 ~ /rejected$/) seen[$2] = 1; next
 [ -z "$missed" ] || bad "the check misses rows$missed of its rejected fixture"
 sound=$(grep accepted "$work/found" || [ $? -eq 1 ])
 [ -z "$sound" ] || bad "the check rejects sound rows: $sound"
-[ "$(exiting "$work/library")" = quits ] || bad "the functions that exit, found in the fixture: $(exiting "$work/library")"
+[ "$(exiting "$work/library" | paste -sd ' ')" = "quits quits_at_once" ] || bad "the functions that exit, found in the fixture: $(exiting "$work/library")"
 
 # The library's own part: a helper's fail ends a step from inside a
 # substitution, with its reason and nothing after it.
