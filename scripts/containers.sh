@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced over system.sh by the steps that make Debian systems and enter
-# them: a fresh minimal Debian, and any root run as a container.
+# them: a fresh minimal Debian, any root run as a container.
 . "$(dirname "${BASH_SOURCE[0]}")/system.sh"
 
 # The systems' downloads; an apt archive is for systems that follow each

@@ -75,7 +75,7 @@ on_machine() {
     return 1
 }
 
-# within SECONDS COMMAND...: the command, once a second until it succeeds.
+# within SECONDS COMMAND...: the command each second until it succeeds.
 within() {
     local tries=$1
     shift

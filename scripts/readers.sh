@@ -19,7 +19,7 @@ add_reader() {
     inside "$1" "usermod -aG sudo reader && echo 'reader ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/reader"
 }
 
-# hand ROOT FOLDER FILE...: the files, the reader's own, in FOLDER of the root.
+# hand ROOT FOLDER FILE...: the files, the reader's own, in ROOT's FOLDER.
 hand() {
     local root=$1 folder=$2
     shift 2
