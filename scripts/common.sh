@@ -23,7 +23,7 @@ wrong_usage() {
     return 2
 }
 
-# one_of WORD CHOICE...: whether WORD is one of the choices.
+# one_of WORD CHOICE...: whether WORD is one of them.
 one_of() {
     local choice
     for choice in "${@:2}"; do [ "$choice" != "$1" ] || return 0; done

@@ -66,7 +66,7 @@ minbase_tar() {
     echo "$made"
 }
 
-# forget_system FOLDER: a system unmounted and removed.
+# forget_system FOLDER: the system unmounted and gone.
 forget_system() {
     unmount_under "$1"
     rm -rf --one-file-system "${1:?}" "$1.nspawn"

@@ -54,7 +54,7 @@ type_line() {
     keys ret
 }
 
-# serial_text: the serial console so far, without its terminal controls.
+# serial_text: the serial console so far, less its terminal controls.
 serial_text() {
     [ ! -f "$serial_log" ] || sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$serial_log"
 }
@@ -117,13 +117,13 @@ start_machine() {
 panicked() { grep -q 'Kernel panic' <<<"$(serial_text)"; }
 up_or_panicked() { logged_in_since 0 || panicked; }
 
-# power_off: the machine quits, and is waited for.
+# power_off: the machine quits; waited for.
 power_off() {
     qmp '{"execute":"quit"}'
     wait "$qemu_pid" || true
 }
 
-# logins: how often root has logged in on the serial console.
+# logins: root's logins so far on the serial console.
 logins() {
     serial_text | grep -c 'login: root (automatic login)' || true
 }

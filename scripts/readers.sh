@@ -110,14 +110,14 @@ processor_seconds() {
     awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"
 }
 
-# clone_in FOLDER [OWNER]: git, and a clone of HEAD in FOLDER of the system.
+# clone_in FOLDER [OWNER]: git, and a clone of HEAD in the system's FOLDER.
 clone_in() {
     install_in "$root" git
     git clone --quiet --no-local "$project_root" "$root$1"
     [ -z "${2:-}" ] || inside "$root" "chown -R $2:$2 $1"
 }
 
-# name_what_failed: the system a failure left behind, if any.
+# name_what_failed: the system a failure left, if any.
 name_what_failed() {
     [ -z "${root:-}" ] || [ ! -d "$root" ] || echo "FAILED: $suite, $system: kept in $root, logs in $logs" >&2
 }

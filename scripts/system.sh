@@ -2,7 +2,7 @@
 # Sourced by the steps that change the machine, over packages.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
-# at_exit COMMAND: runs the shell command when the step ends, the last given first.
+# at_exit COMMAND: the shell command run as the step ends, the last given first.
 at_exit_commands=()
 at_exit() {
     at_exit_commands=("$1" "${at_exit_commands[@]}")

@@ -47,9 +47,8 @@ async function poll(check, timeout) {
     return true;
 }
 
-// The names the tests press, in WebDriver's keys.
-const keys = { Escape: Key.ESCAPE, Enter: Key.ENTER, Space: ' ', ArrowLeft: Key.ARROW_LEFT, F2: Key.F2,
-    Control: Key.CONTROL, Alt: Key.ALT, Meta: Key.META };
+// A key's WebDriver name ('ArrowLeft': ARROW_LEFT), or the character.
+const keyOf = name => Key[name.replace(/(?<=.)(?=[A-Z])/g, '_').toUpperCase()] ?? name;
 
 class Page {
     constructor(driver, url) {
@@ -74,7 +73,7 @@ class Page {
 
     // A key, or a chord such as 'Control+q': pressed in order, released in reverse.
     press(key) {
-        const values = key.split('+').map(name => keys[name] || name);
+        const values = key.split('+').map(keyOf);
         const actions = this.driver.actions();
         values.forEach(value => actions.keyDown(value));
         values.reverse().forEach(value => actions.keyUp(value));

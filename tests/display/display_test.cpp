@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <thread>
 #include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -191,6 +192,20 @@ TEST(Display, RunWithoutADisplaySavesAScreenshotOfTheDrawing)
     const std::string output = run.output();
     ASSERT_TRUE(std::regex_search(output, m, std::regex("Screenshot: (\\S+\\.png)"))) << output;
     EXPECT_EQ(pictureProblems(readImage(m[1])), "");
+}
+
+// A first frame that comes late, as on a loaded machine, is still what
+// ./run's screenshot holds.
+TEST(Display, TheScreenshotWaitsForALateFirstFrame)
+{
+    const std::string late = "/tmp/quillmere-late-" + std::to_string(getpid()), picture = late + ".png";
+    std::ofstream(late) << "#!/bin/sh\nsleep 5\nexec '" << kProgram << "'\n";
+    chmod(late.c_str(), 0755);
+    Process shot({SOURCE_DIR "/scripts/screenshot", late, picture}, environmentWithoutDisplay());
+    ASSERT_EQ(shot.waitForExit(90s), std::optional<int>(0)) << shot.output();
+    EXPECT_EQ(pictureProblems(readImage(picture)), "");
+    std::remove(late.c_str());
+    std::remove(picture.c_str());
 }
 
 // With no DISPLAY, what follows ./run still reaches the program.
